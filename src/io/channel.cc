@@ -1,0 +1,127 @@
+// Output channels: records to the console and to the program's files.
+#include "io/channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io/stop.h"
+
+namespace corvane {
+
+int open_outcome(int error_number) {
+  switch (error_number) {
+    case 0: return 0;
+    case EEXIST: return 10;
+    case ENOENT:
+    case ENOTDIR: return 29;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 9;
+    case ENAMETOOLONG:
+    case EINVAL: return 43;
+    default: return 30;
+  }
+}
+
+void Channel::warn_conversion(int records) {
+  for (int k = 0; k < records; ++k) {
+    io_.error_line("corvane: warning: output conversion error, unit " + std::to_string(unit_) +
+                   ", file " + name_);
+  }
+}
+
+void Channel::put(const Layout& layout, std::initializer_list<Item> items) {
+  buf_.clear();
+  int bad = format_records(buf_, layout, items, true);
+  emit(buf_);
+  if (bad > 0) warn_conversion(bad);
+}
+
+void Channel::list(std::initializer_list<Item> items) {
+  buf_.clear();
+  list_directed(buf_, items);
+  buf_ += "\r\n";
+  emit(buf_);
+}
+
+void Channel::line(std::string_view text) {
+  buf_.assign(text);
+  buf_ += "\r\n";
+  emit(buf_);
+}
+
+void ConsoleChannel::put_open(const Layout& layout, std::initializer_list<Item> items) {
+  buf_.clear();
+  int bad = format_records(buf_, layout, items, false);
+  emit(buf_);
+  io_.console_flush();
+  if (bad > 0) warn_conversion(bad);
+}
+
+void ConsoleChannel::end_open_record() { emit("\r\n"); }
+
+FileChannel::~FileChannel() {
+  if (fd_ >= 0) {
+    // The run is unwinding: keep what was written; a failure here can no longer be reported.
+    try {
+      flush();
+    } catch (const Fatal&) {
+    }
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+int FileChannel::open_with(int flags) {
+  if (fd_ >= 0) return 30;
+  const std::string path = io_.path(file_name_);
+  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return open_outcome(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 30;
+  }
+  fd_ = fd;
+  pending_.clear();
+  return 0;
+}
+
+int FileChannel::open_new() { return open_with(O_CREAT | O_EXCL); }
+
+int FileChannel::open_append() { return open_with(O_APPEND); }
+
+int FileChannel::close() {
+  if (fd_ < 0) return EBADF;
+  flush();
+  int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? 0 : errno;
+}
+
+void FileChannel::emit(std::string_view bytes) {
+  if (fd_ < 0) throw Fatal::on("write to a closed file", unit(), name());
+  pending_ += bytes;
+  if (pending_.size() >= (1u << 16)) flush();
+}
+
+void FileChannel::flush() {
+  const char* p = pending_.data();
+  std::size_t left = pending_.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      pending_.clear();
+      throw Fatal::on("error during write", unit(), name());
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  pending_.clear();
+}
+
+}  // namespace corvane

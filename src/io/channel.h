@@ -1,0 +1,97 @@
+// Output channels: the console (6) and the files (11 report, 33 initial CG file, 55 deformed
+// CG file and deflection table). A channel writes list-directed and formatted records, each
+// ending with CR LF, and warns on the error stream once for every record in which an integer
+// did not fit its field.
+//
+// A file channel is created with status "new" (never touching a file that exists, a symbolic
+// link included) or reopened for appending, and owns its descriptor: whatever unwinds the
+// run, the file is closed with everything written so far. A failed write is a fatal error.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "io/platform.h"
+#include "io/record.h"
+
+namespace corvane {
+
+/// Outcome codes of an open: 0 success, 10 exists, 29 missing file or folder, 9 access
+/// denied, 43 invalid name, 30 any other failure.
+int open_outcome(int error_number);
+
+class Channel {
+ public:
+  Channel(Platform& io, int unit, std::string shown_name)
+      : io_(io), unit_(unit), name_(std::move(shown_name)) {}
+  virtual ~Channel() = default;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  /// Writes the formatted record(s) of `items` with `layout`.
+  void put(const Layout& layout, std::initializer_list<Item> items);
+  /// Writes one list-directed record.
+  void list(std::initializer_list<Item> items);
+  /// Writes one record holding exactly `text`.
+  void line(std::string_view text);
+
+  int unit() const { return unit_; }
+  /// The name the program's messages give the channel's file ("C:\corvane\…" or "stdout").
+  const std::string& name() const { return name_; }
+
+ protected:
+  /// Takes complete bytes of records.
+  virtual void emit(std::string_view bytes) = 0;
+  void warn_conversion(int records);
+
+  Platform& io_;
+  std::string buf_;  // scratch for one write; reused so that formatting does not allocate
+
+ private:
+  int unit_;
+  std::string name_;
+};
+
+/// Channel 6.
+class ConsoleChannel : public Channel {
+ public:
+  explicit ConsoleChannel(Platform& io) : Channel(io, 6, "stdout") {}
+  /// Writes the formatted record without ending it and makes it visible (the prompt).
+  void put_open(const Layout& layout, std::initializer_list<Item> items);
+  /// Ends the record left open by put_open().
+  void end_open_record();
+
+ protected:
+  void emit(std::string_view bytes) override { io_.console_write(bytes); }
+};
+
+/// A file channel on a file of the program's folder.
+class FileChannel : public Channel {
+ public:
+  /// `file_name` is the name in the program's folder, `shown_name` the one its messages use.
+  FileChannel(Platform& io, int unit, std::string file_name, std::string shown_name)
+      : Channel(io, unit, std::move(shown_name)), file_name_(std::move(file_name)) {}
+  ~FileChannel() override;
+
+  /// Opens with status "new": creates the file, failing when it exists. Returns the outcome.
+  int open_new();
+  /// Opens with status "old" at the end of the file. Returns the outcome.
+  int open_append();
+  /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
+  int close();
+  bool is_open() const { return fd_ >= 0; }
+
+ protected:
+  void emit(std::string_view bytes) override;
+
+ private:
+  void flush();
+  int open_with(int flags);
+
+  std::string file_name_;
+  std::string pending_;  // bytes not yet handed to the file
+  int fd_ = -1;
+};
+
+}  // namespace corvane

@@ -1,0 +1,84 @@
+// The input channel: forward line reading with the 80-column rule.
+#include "io/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io/channel.h"
+#include "io/files.h"
+#include "io/stop.h"
+
+namespace corvane {
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int InputFile::open() {
+  if (fd_ >= 0) return 30;
+  const std::string path = io_.path(file_name_);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return open_outcome(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return 30;
+  }
+  fd_ = fd;
+  pos_ = len_ = 0;
+  return 0;
+}
+
+bool InputFile::fill() {
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_, sizeof buf_);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Fatal::on("error during read", 97, kInputFile.shown);
+    }
+    pos_ = 0;
+    len_ = static_cast<std::size_t>(n);
+    return n > 0;
+  }
+}
+
+bool InputFile::read_a80(std::string& line) {
+  line.clear();
+  if (fd_ < 0) throw Fatal::on("read from a closed file", 97, kInputFile.shown);
+  bool any = false;
+  bool cr = false;  // the last byte taken was a CR that may belong to the line end
+  for (;;) {
+    if (pos_ == len_ && !fill()) break;
+    any = true;
+    char c = buf_[pos_++];
+    if (c == '\n') {
+      cr = false;
+      goto done;
+    }
+    if (cr && line.size() < 80) line += '\r';
+    cr = false;
+    if (c == '\r') {
+      cr = true;
+    } else if (line.size() < 80) {
+      line += c;
+    }
+  }
+  if (!any) return false;
+  // A last line without a line end: a CR at its very end is a character of the line.
+  if (cr && line.size() < 80) line += '\r';
+done:
+  line.resize(80, ' ');
+  return true;
+}
+
+int InputFile::close() {
+  if (fd_ < 0) return EBADF;
+  int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? 0 : errno;
+}
+
+}  // namespace corvane

@@ -1,0 +1,101 @@
+// The system and the in-memory platforms.
+#include "io/platform.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace corvane {
+
+std::string Platform::path(std::string_view file_name) const {
+  if (folder.empty()) return std::string(file_name);
+  std::string p = folder;
+  if (p.back() != '/') p += '/';
+  p += file_name;
+  return p;
+}
+
+SystemPlatform::SystemPlatform() {
+  const char* dir = std::getenv("CORVANE_DIR");
+  if (dir != nullptr && dir[0] != '\0') folder = dir;
+  stdin_tty_ = isatty(STDIN_FILENO) == 1;
+}
+
+SystemPlatform::~SystemPlatform() { console_flush(); }
+
+void SystemPlatform::console_write(std::string_view bytes) {
+  out_ += bytes;
+  if (out_.size() >= (1u << 16)) console_flush();
+}
+
+void SystemPlatform::console_flush() {
+  const char* p = out_.data();
+  std::size_t left = out_.size();
+  while (left > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;  // the console is gone; nothing more can be shown on it
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  out_.clear();
+}
+
+bool SystemPlatform::keyboard_discard_line() {
+  bool any = false;
+  for (;;) {
+    char c;
+    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return any;  // a last line without its line end is still a line
+    any = true;
+    if (c == '\n') return true;
+  }
+}
+
+bool SystemPlatform::keyboard_is_terminal() const { return stdin_tty_; }
+
+void SystemPlatform::error_line(std::string_view line) {
+  console_flush();
+  std::string l(line);
+  l += '\n';
+  const char* p = l.data();
+  std::size_t left = l.size();
+  while (left > 0) {
+    ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+MemoryPlatform::MemoryPlatform(std::string folder_path, std::deque<std::string> lines,
+                               bool terminal)
+    : keyboard(std::move(lines)), terminal_(terminal) {
+  folder = std::move(folder_path);
+}
+
+bool MemoryPlatform::keyboard_discard_line() {
+  if (keyboard.empty()) {
+    if (!endless_keyboard) return false;
+    ++lines_read;
+    return true;
+  }
+  keyboard.pop_front();
+  ++lines_read;
+  return true;
+}
+
+void MemoryPlatform::error_line(std::string_view line) {
+  errors += line;
+  errors += '\n';
+}
+
+}  // namespace corvane

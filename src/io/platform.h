@@ -1,0 +1,74 @@
+// The machine behind a run: the console, the keyboard, the error stream and the folder that
+// holds the program's files. Tests put a MemoryPlatform in place of the SystemPlatform, so a
+// whole stage runs on strings and its console is captured as bytes.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Writes bytes to the console (channel 6); they may stay buffered until console_flush().
+  virtual void console_write(std::string_view bytes) = 0;
+  /// Makes everything written to the console visible.
+  virtual void console_flush() = 0;
+  /// Reads and discards one keyboard line (channel 5); false at the end of the input.
+  virtual bool keyboard_discard_line() = 0;
+  /// True when the keyboard is a terminal (the operator's Enter then ends the prompt line).
+  virtual bool keyboard_is_terminal() const = 0;
+  /// Writes one line to the standard error stream.
+  virtual void error_line(std::string_view line) = 0;
+
+  /// The path of a file of the program's folder.
+  std::string path(std::string_view file_name) const;
+  /// The program's folder; empty for the current folder.
+  std::string folder;
+};
+
+/// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not
+/// empty, the current folder otherwise.
+class SystemPlatform : public Platform {
+ public:
+  SystemPlatform();
+  ~SystemPlatform() override;
+  void console_write(std::string_view bytes) override;
+  void console_flush() override;
+  bool keyboard_discard_line() override;
+  bool keyboard_is_terminal() const override;
+  void error_line(std::string_view line) override;
+
+ private:
+  std::string out_;  // console bytes not yet written
+  bool stdin_tty_ = false;
+};
+
+/// A console and error stream captured in strings and a keyboard fed from given lines.
+class MemoryPlatform : public Platform {
+ public:
+  /// `keyboard` holds the lines the operator types; reading past them is the end of input.
+  explicit MemoryPlatform(std::string folder_path = "", std::deque<std::string> keyboard = {},
+                          bool terminal = false);
+  void console_write(std::string_view bytes) override { console += bytes; }
+  void console_flush() override {}
+  bool keyboard_discard_line() override;
+  bool keyboard_is_terminal() const override { return terminal_; }
+  void error_line(std::string_view line) override;
+
+  std::string console;   // every console byte written
+  std::string errors;    // every error line, each ending with "\n"
+  std::deque<std::string> keyboard;
+  std::size_t lines_read = 0;
+  /// When true, the keyboard never ends (endless empty lines).
+  bool endless_keyboard = false;
+
+ private:
+  bool terminal_;
+};
+
+}  // namespace corvane

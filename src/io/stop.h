@@ -1,0 +1,28 @@
+// The two ways a run ends early: a stop (the program's own message, exit status 0) and a
+// fatal run-time error (one line on standard error, exit status 2). Both unwind to main(),
+// which closes every channel; no stage ever calls exit().
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+/// The run stops. Any message has already been written to the console.
+struct Stop {};
+
+/// A failure the program does not handle itself: end of input during a read, an I/O
+/// failure, memory exhaustion. `text` is what follows "corvane: fatal: ".
+struct Fatal {
+  std::string text;
+
+  static Fatal memory() { return Fatal{"insufficient virtual memory"}; }
+  /// "<condition>, unit <n>, file <name>".
+  static Fatal on(const std::string& condition, int unit, const std::string& file) {
+    return Fatal{condition + ", unit " + std::to_string(unit) + ", file " + file};
+  }
+  static Fatal eof(int unit, const std::string& file) {
+    return on("end-of-file during read", unit, file);
+  }
+};
+
+}  // namespace corvane

@@ -1,0 +1,17 @@
+// The program entry with its banners and pauses, and the analysis sequence of one run.
+#pragma once
+
+#include "io/platform.h"
+#include "io/session.h"
+
+namespace corvane {
+
+/// The whole analysis of one model: input, echo, assembly, decomposition, solution, member
+/// forces and exports, with the framing lines and listings between the stages.
+void run_analysis(Session& s);
+
+/// One run of the program on `io`: banners, pauses and the analysis. Returns the exit status:
+/// 0 for the normal end and for a stop, 2 after a fatal run-time error.
+int run_program(Platform& io);
+
+}  // namespace corvane

@@ -1,0 +1,73 @@
+// The model store: every count, control parameter, text field and table of one run.
+//
+// There is one model per run. The input sections fill it in file order, (DOF) completes it
+// with the equation numbering, and the later stages read it and add their results. Names are
+// those the program's messages and reports use. Tables are 1-based (see table.h) and are
+// created in two sizing steps: size_after_system() at the end of (SYSTEM) and
+// size_in_dof() in (DOF).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/table.h"
+
+namespace corvane {
+
+struct Model {
+  // Text fields, blank-free once set: "B2D_LIN" or "T2D_LIN" (or, until the closing line of
+  // (SYSTEM) rejects it, any other seven characters), and "XY" or "PL".
+  std::string ELE_LIB;
+  std::string CODE;
+
+  // Counts.
+  int MENTS = 0;   // elements
+  int NODES = 0;   // nodes
+  int NSECTS = 0;  // cross-section types
+  int NNODEL = 0;  // nodes per element (2)
+  int NDOFEL = 0;  // degrees of freedom per element: 6 beam, 4 truss
+  int NDOFS = 0;   // equations
+  std::int64_t LSKYMAX = 0;  // entries of SYSK
+  int NOPOUT = 0;  // times the report has been opened in this run
+
+  // Control parameters.
+  int IPHIDN = 0;
+  int INWAIT = 0;
+  int IPSYSK = 0;
+  int IPELEK = 0;
+  int IPPVEC = 0;
+  int IPSOLV = 0;
+  int ICGINI = 0;
+  int ICGDEF = 0;
+  int ICGXLS = 0;
+  int NCGDEF = 0;
+  double SCGDEF = 0.0;
+  int INPNEQ = 0;
+
+  // Tables of the sizing after (SYSTEM), in creation order.
+  Table2<int> IENODE;      // MENTS x NNODEL: end nodes A, B
+  Table2<int> NEQNOD;      // NODES x 3: equation of slot k of node n
+  Table2<int> NEQELE;      // MENTS x NDOFEL: equations of the element's DOFs
+  Table2<double> EAEI;     // NSECTS x 2: EA, EI
+  Table1<int> IESECT;      // MENTS: section type
+  Table2<double> UVNODE;   // NODES x 2: computed translations X, Y
+  Table2<double> XYNODE;   // NODES x 2: coordinates X, Y
+  Table2<double> ELEK;     // NDOFEL x NDOFEL: matrix of the element in hand
+  Table2<double> EQVLOAD;  // MENTS x 6, beam only: fixed-end forces PA QA MA PB QB MB
+  Table2<double> GBLLOAD;  // MENTS x 4, beam only: PA QA PB QB
+  Table2<double> LCLLOAD;  // MENTS x 4, beam only: pa qa pb qb
+
+  // Tables of the sizing in (DOF), in creation order.
+  Table1<double> PVEC;            // NDOFS: load vector
+  Table1<double> RHS;             // NDOFS: right-hand side, then solution
+  Table1<double> TTLDOF;          // NDOFS: computed degrees of freedom
+  Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
+  Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
+
+  /// Creates and clears the node, element and section tables (end of (SYSTEM)).
+  void size_after_system();
+  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, fills LSKYCOL, computes LSKYMAX and creates SYSK.
+  void size_in_dof();
+};
+
+}  // namespace corvane

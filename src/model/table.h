@@ -1,0 +1,107 @@
+// 1-based tables of the model store, created zeroed.
+//
+// A table is created once with its extents (an extent of 0 or below gives an empty table)
+// and lives until the store goes. Storage comes from calloc, so a huge table costs no memory
+// until its entries are written; when the memory cannot be had, creation throws the fatal
+// "insufficient virtual memory". Extents are 64-bit, so no count can overflow an index.
+// Addressing outside the extents is a programming error: every reader checks the numbers
+// it takes from the input before it uses them as an index.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace corvane {
+
+/// Allocates `count` zeroed entries of `size` bytes, or throws the fatal memory error.
+void* allocate_zeroed(std::int64_t count, std::size_t size);
+
+/// A one-index table T(i), i = 1 … size().
+template <class T>
+class Table1 {
+ public:
+  Table1() = default;
+  ~Table1() { std::free(data_); }
+  Table1(const Table1&) = delete;
+  Table1& operator=(const Table1&) = delete;
+  Table1(Table1&& o) noexcept : data_(o.data_), n_(o.n_), exists_(o.exists_) {
+    o.data_ = nullptr; o.n_ = 0; o.exists_ = false;
+  }
+  Table1& operator=(Table1&& o) noexcept {
+    if (this != &o) {
+      std::free(data_);
+      data_ = o.data_; n_ = o.n_; exists_ = o.exists_;
+      o.data_ = nullptr; o.n_ = 0; o.exists_ = false;
+    }
+    return *this;
+  }
+
+  /// Creates the table with n zeroed entries (none when n <= 0), replacing any earlier one.
+  void create(std::int64_t n) {
+    if (n < 0) n = 0;
+    T* p = static_cast<T*>(allocate_zeroed(n, sizeof(T)));
+    std::free(data_);
+    data_ = p; n_ = n; exists_ = true;
+  }
+
+  T& operator()(std::int64_t i) { assert(i >= 1 && i <= n_); return data_[i - 1]; }
+  const T& operator()(std::int64_t i) const { assert(i >= 1 && i <= n_); return data_[i - 1]; }
+
+  std::int64_t size() const { return n_; }
+  bool exists() const { return exists_; }
+  /// The entries as a 0-based array (entry i at data()[i - 1]).
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+
+ private:
+  T* data_ = nullptr;
+  std::int64_t n_ = 0;
+  bool exists_ = false;
+};
+
+/// A two-index table T(i, j), i = 1 … rows(), j = 1 … cols(), stored row by row.
+template <class T>
+class Table2 {
+ public:
+  Table2() = default;
+  ~Table2() { std::free(data_); }
+  Table2(const Table2&) = delete;
+  Table2& operator=(const Table2&) = delete;
+
+  /// Creates the table zeroed (no entries when an extent is <= 0), replacing any earlier one.
+  void create(std::int64_t rows, std::int64_t cols) {
+    if (rows < 0) rows = 0;
+    if (cols < 0) cols = 0;
+    // rows * cols cannot overflow: one extent is a count of at most 2^31, the other at most 6.
+    T* p = static_cast<T*>(allocate_zeroed(rows * cols, sizeof(T)));
+    std::free(data_);
+    data_ = p; rows_ = rows; cols_ = cols; exists_ = true;
+  }
+
+  T& operator()(std::int64_t i, std::int64_t j) {
+    assert(i >= 1 && i <= rows_ && j >= 1 && j <= cols_);
+    return data_[(i - 1) * cols_ + (j - 1)];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j) const {
+    assert(i >= 1 && i <= rows_ && j >= 1 && j <= cols_);
+    return data_[(i - 1) * cols_ + (j - 1)];
+  }
+
+  std::int64_t rows() const { return rows_; }
+  std::int64_t cols() const { return cols_; }
+  bool exists() const { return exists_; }
+  /// Sets every entry to zero.
+  void clear() {
+    for (std::int64_t k = 0; k < rows_ * cols_; ++k) data_[k] = T{};
+  }
+
+ private:
+  T* data_ = nullptr;
+  std::int64_t rows_ = 0;
+  std::int64_t cols_ = 0;
+  bool exists_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,2 @@
+// Helpers shared by the in-process tests.
+#include "test_support.h"
