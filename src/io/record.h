@@ -50,8 +50,9 @@ class Layout {
 
  private:
   friend int format_records(std::string&, const Layout&, std::span<const Item>, bool);
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;  // the elements with repeat counts and groups expanded
   int last_group_ = -1;  // index in nodes_ of the last top-level group, -1 when none
+  bool reverts_ = false;  // a data element lies between the reversion point and the end
 };
 
 /// Appends the records that writing `items` with `layout` produces (more than one when the
