@@ -228,6 +228,7 @@ TEST(RecordFormat, Layouts) {
        tr8 + " 0.1000E+01 0.2000E+01 0.3000E+01 0.4000E+01 0.5000E+01 0.6000E+01\r\n"},
       {"TR2,A75", {memo}, "  " + memo.substr(0, 75) + "\r\n"},
       {"A", {"   corvane is waiting"}, "   corvane is waiting\r\n"},
+      {"tr2, a3 , x,i2,d9.2", {"abc", 5, 1.0}, "  abc  5 0.10D+01\r\n"},
       // Literals, with a doubled quote; A in its own length; Aw cut and padded.
       {"\"say \"\"hi\"\"\",I1,\"\"\"\"", {5}, "say \"hi\"5\"\r\n"},
       {"A,\"|\",A", {"", "ab"}, "|ab\r\n"},
