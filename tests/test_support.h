@@ -1,3 +1,57 @@
 // Helpers shared by the in-process tests: a session on an in-memory console and keyboard
 // with a fresh temporary folder, and small file utilities.
 #pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "io/platform.h"
+#include "io/session.h"
+
+namespace corvane::testing {
+
+/// A fresh temporary folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;
+  bool exists(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+/// Reads a whole file; fails the test when it cannot be read.
+std::string read_file(const std::string& path);
+/// Writes a whole file.
+void write_file(const std::string& path, std::string_view bytes);
+
+/// Turns every "\n" into CR LF, so that expected records can be written one a line.
+std::string crlf(std::string_view text);
+
+/// A session on a MemoryPlatform whose folder is a fresh temporary folder.
+struct Sandbox {
+  explicit Sandbox(std::deque<std::string> keyboard = {});
+  TempDir dir;
+  MemoryPlatform io;
+  Session s;
+
+  /// Writes the input file corvane_inp.txt (lines joined as given).
+  void input(std::string_view text) { dir.write("corvane_inp.txt", text); }
+  /// Runs `stage`; returns "stop" when it stopped the run, "fatal: <text>" after a fatal
+  /// error, and "" when it returned normally.
+  std::string run(const std::function<void(Session&)>& stage);
+  /// The report written so far.
+  std::string report() const { return dir.read("corvane_out.txt"); }
+};
+
+}  // namespace corvane::testing

@@ -1,6 +1,8 @@
 // The two sizing steps of the model store, and the zeroed allocation behind every table.
 #include "model/model.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <limits>
 
@@ -8,16 +10,37 @@
 
 namespace corvane {
 
+namespace {
+// Tables of this many bytes or more are mapped directly: the pages stay untouched (and cost
+// nothing) until written, and a request the machine cannot grant fails at once.
+constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+}  // namespace
+
 void* allocate_zeroed(std::int64_t count, std::size_t size) {
   if (count <= 0) return nullptr;
-  // Refuse what cannot be addressed before asking for it; calloc checks the product too.
-  if (static_cast<std::uint64_t>(count) >
-      std::numeric_limits<std::size_t>::max() / size) {
+  // Refuse what cannot be addressed before asking for it.
+  if (static_cast<std::uint64_t>(count) > std::numeric_limits<std::size_t>::max() / size) {
     throw Fatal::memory();
+  }
+  const std::size_t bytes = static_cast<std::size_t>(count) * size;
+  if (bytes >= kMapBytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw Fatal::memory();
+    return p;
   }
   void* p = std::calloc(static_cast<std::size_t>(count), size);
   if (p == nullptr) throw Fatal::memory();
   return p;
+}
+
+void release(void* p, std::int64_t count, std::size_t size) {
+  if (p == nullptr) return;
+  const std::size_t bytes = static_cast<std::size_t>(count) * size;
+  if (bytes >= kMapBytes) {
+    ::munmap(p, bytes);
+  } else {
+    std::free(p);
+  }
 }
 
 void Model::size_after_system() {
@@ -41,13 +64,15 @@ void Model::size_in_dof() {
   RHS.create(NDOFS);
   TTLDOF.create(NDOFS);
   LSKYCOL.create(NDOFS);
+  const std::int64_t n = NDOFS;
+  LSKYMAX = (n * n - n) / 2 + n;
+  // SYSK is created before LSKYCOL is filled, so that a store too large for the machine is
+  // refused before any of its memory has been touched.
+  SYSK.create(LSKYMAX);
   if (NDOFS >= 1) {
     LSKYCOL(1) = 1;
     for (std::int64_t j = 2; j <= NDOFS; ++j) LSKYCOL(j) = LSKYCOL(j - 1) + j - 1;
   }
-  const std::int64_t n = NDOFS;
-  LSKYMAX = (n * n - n) / 2 + n;
-  SYSK.create(LSKYMAX);
 }
 
 }  // namespace corvane

@@ -11,19 +11,21 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace corvane {
 
-/// Allocates `count` zeroed entries of `size` bytes, or throws the fatal memory error.
+/// Allocates `count` zeroed entries of `size` bytes, or throws the fatal memory error. Large
+/// tables are mapped, so their pages cost nothing until written.
 void* allocate_zeroed(std::int64_t count, std::size_t size);
+/// Gives back what allocate_zeroed(count, size) returned.
+void release(void* p, std::int64_t count, std::size_t size);
 
 /// A one-index table T(i), i = 1 … size().
 template <class T>
 class Table1 {
  public:
   Table1() = default;
-  ~Table1() { std::free(data_); }
+  ~Table1() { release(data_, n_, sizeof(T)); }
   Table1(const Table1&) = delete;
   Table1& operator=(const Table1&) = delete;
   Table1(Table1&& o) noexcept : data_(o.data_), n_(o.n_), exists_(o.exists_) {
@@ -31,7 +33,7 @@ class Table1 {
   }
   Table1& operator=(Table1&& o) noexcept {
     if (this != &o) {
-      std::free(data_);
+      release(data_, n_, sizeof(T));
       data_ = o.data_; n_ = o.n_; exists_ = o.exists_;
       o.data_ = nullptr; o.n_ = 0; o.exists_ = false;
     }
@@ -42,7 +44,7 @@ class Table1 {
   void create(std::int64_t n) {
     if (n < 0) n = 0;
     T* p = static_cast<T*>(allocate_zeroed(n, sizeof(T)));
-    std::free(data_);
+    release(data_, n_, sizeof(T));
     data_ = p; n_ = n; exists_ = true;
   }
 
@@ -66,7 +68,7 @@ template <class T>
 class Table2 {
  public:
   Table2() = default;
-  ~Table2() { std::free(data_); }
+  ~Table2() { release(data_, rows_ * cols_, sizeof(T)); }
   Table2(const Table2&) = delete;
   Table2& operator=(const Table2&) = delete;
 
@@ -76,7 +78,7 @@ class Table2 {
     if (cols < 0) cols = 0;
     // rows * cols cannot overflow: one extent is a count of at most 2^31, the other at most 6.
     T* p = static_cast<T*>(allocate_zeroed(rows * cols, sizeof(T)));
-    std::free(data_);
+    release(data_, rows_ * cols_, sizeof(T));
     data_ = p; rows_ = rows; cols_ = cols; exists_ = true;
   }
 

@@ -1,0 +1,224 @@
+// End-to-end cases: every folder under tests/cases/ is one run of the real executable in a
+// fresh temporary folder, compared byte for byte with what the folder expects.
+//
+// A case folder holds:
+//   corvane_inp.txt       the input file (left out to test a missing one)
+//   keyboard.txt          the operator's keyboard lines (default: 100 empty lines)
+//   before/               files that exist in the folder before the run
+//   folder.txt            a subfolder name: the run gets CORVANE_DIR=<temp>/<name> instead of
+//                         running in the temporary folder itself
+//   expected/console.txt  the standard output, byte for byte
+//   expected/stderr.txt   the standard error (default: empty)
+//   expected/status       the exit status (default: 0)
+//   expected/files/       every file the run leaves in its folder besides the input and the
+//                         before/ files, byte for byte; no other file may appear
+//
+// Setting CORVANE_REGENERATE=1 rewrites expected/ from what the run produced; check the
+// result by eye (git diff) before committing it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> case_names() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(CORVANE_CASES, ec)) {
+    if (e.is_directory() && fs::exists(e.path() / "expected")) {
+      names.push_back(e.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string slurp(const fs::path& p) { return fs::exists(p) ? read_file(p.string()) : ""; }
+
+// The first line in which two texts differ, for the failure message.
+std::string first_difference(const std::string& want, const std::string& got) {
+  std::size_t line = 1, start = 0;
+  std::size_t n = std::min(want.size(), got.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (want[i] != got[i]) break;
+    if (want[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
+  }
+  auto line_at = [&](const std::string& s) {
+    if (start >= s.size()) return std::string("<end of file>");
+    std::size_t e = s.find('\n', start);
+    return "[" + s.substr(start, e == std::string::npos ? std::string::npos : e - start) + "]";
+  };
+  return "first difference in line " + std::to_string(line) + "\n  expected: " + line_at(want) +
+         "\n  actual:   " + line_at(got) + "\n  (sizes " + std::to_string(want.size()) + " and " +
+         std::to_string(got.size()) + ")";
+}
+
+struct Outcome {
+  std::string out, err;
+  int status = -1;
+};
+
+Outcome run_case(const fs::path& dir, const fs::path& work) {
+  const std::string keyboard = fs::exists(dir / "keyboard.txt")
+                                   ? (dir / "keyboard.txt").string()
+                                   : "";
+  fs::path kb = work.parent_path() / "keyboard";
+  if (keyboard.empty()) {
+    write_file(kb.string(), std::string(100, '\n'));
+  } else {
+    fs::copy_file(keyboard, kb, fs::copy_options::overwrite_existing);
+  }
+  fs::path out = work.parent_path() / "stdout", err = work.parent_path() / "stderr";
+
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, kb.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("CORVANE_DIR=", 0) != 0) env.emplace_back(*e);
+  }
+  fs::path cwd = work;
+  if (fs::exists(dir / "folder.txt")) {
+    std::string sub = slurp(dir / "folder.txt");
+    sub.erase(sub.find_last_not_of(" \r\n") + 1);
+    env.push_back("CORVANE_DIR=" + (work / sub).string());
+  }
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  // posix_spawn has no portable chdir action in this glibc; run through the shell's cd.
+  std::string script = "cd \"$0\" && exec \"$1\"";
+  std::string sh = "/bin/sh", exe = CORVANE_EXE, wd = cwd.string();
+  char* argv[] = {sh.data(), const_cast<char*>("-c"), script.data(), wd.data(), exe.data(),
+                  nullptr};
+  pid_t pid;
+  Outcome o;
+  if (posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv, envp.data()) != 0) {
+    ADD_FAILURE() << "cannot start " << exe;
+    return o;
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  o.out = slurp(out);
+  o.err = slurp(err);
+  return o;
+}
+
+class Cases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Cases, RunMatchesExpected) {
+  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
+  TempDir tmp;
+  const fs::path work = fs::path(tmp.path()) / "run";
+  fs::create_directory(work);
+  std::set<std::string> given;
+  if (fs::exists(dir / "corvane_inp.txt")) {
+    fs::copy_file(dir / "corvane_inp.txt", work / "corvane_inp.txt");
+    given.insert("corvane_inp.txt");
+  }
+  if (fs::exists(dir / "before")) {
+    for (const auto& e : fs::directory_iterator(dir / "before")) {
+      fs::copy(e.path(), work / e.path().filename(), fs::copy_options::copy_symlinks);
+      given.insert(e.path().filename().string());
+    }
+  }
+
+  Outcome o = run_case(dir, work);
+
+  const fs::path exp = dir / "expected";
+  std::map<std::string, std::string> made;
+  for (const auto& e : fs::directory_iterator(work)) {
+    std::string name = e.path().filename().string();
+    if (given.count(name) == 0 && e.is_regular_file()) made[name] = slurp(e.path());
+  }
+
+  if (std::getenv("CORVANE_REGENERATE") != nullptr) {
+    write_file((exp / "console.txt").string(), o.out);
+    if (!o.err.empty()) write_file((exp / "stderr.txt").string(), o.err);
+    else fs::remove(exp / "stderr.txt");
+    if (o.status != 0) write_file((exp / "status").string(), std::to_string(o.status) + "\n");
+    else fs::remove(exp / "status");
+    fs::remove_all(exp / "files");
+    if (!made.empty()) {
+      fs::create_directories(exp / "files");
+      for (const auto& [name, bytes] : made) write_file((exp / "files" / name).string(), bytes);
+    }
+    GTEST_SKIP() << "expected files regenerated";
+  }
+
+  int want_status = 0;
+  if (fs::exists(exp / "status")) want_status = std::stoi(slurp(exp / "status"));
+  EXPECT_EQ(want_status, o.status) << "stderr: " << o.err;
+
+  const std::string want_out = slurp(exp / "console.txt");
+  EXPECT_TRUE(want_out == o.out) << "console: " << first_difference(want_out, o.out);
+  const std::string want_err = slurp(exp / "stderr.txt");
+  EXPECT_TRUE(want_err == o.err) << "stderr: " << first_difference(want_err, o.err);
+
+  std::set<std::string> want_files;
+  if (fs::exists(exp / "files")) {
+    for (const auto& e : fs::directory_iterator(exp / "files")) {
+      want_files.insert(e.path().filename().string());
+    }
+  }
+  for (const auto& name : want_files) {
+    auto it = made.find(name);
+    if (it == made.end()) {
+      ADD_FAILURE() << name << " was not written";
+      continue;
+    }
+    const std::string want = slurp(exp / "files" / name);
+    EXPECT_TRUE(want == it->second) << name << ": " << first_difference(want, it->second);
+  }
+  for (const auto& [name, bytes] : made) {
+    EXPECT_TRUE(want_files.count(name) == 1) << name << " was written but is not expected";
+  }
+  // Files that existed before the run are never changed by it.
+  if (fs::exists(dir / "before")) {
+    for (const auto& e : fs::directory_iterator(dir / "before")) {
+      if (e.is_symlink() || !e.is_regular_file()) continue;
+      EXPECT_TRUE(slurp(e.path()) == slurp(work / e.path().filename()))
+          << e.path().filename() << " was changed by the run";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string n = info.param;
+                           for (char& c : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Cases);
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,101 @@
+// The model store's two sizing steps and its zeroed, fail-safe tables.
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "io/stop.h"
+
+namespace corvane {
+namespace {
+
+TEST(ModelStore, BeamSizingCreatesEveryTableZeroed) {
+  Model m;
+  m.ELE_LIB = "B2D_LIN";
+  m.MENTS = 2; m.NODES = 3; m.NSECTS = 1; m.NNODEL = 2; m.NDOFEL = 6;
+  m.size_after_system();
+  EXPECT_EQ(m.IENODE.rows(), 2); EXPECT_EQ(m.IENODE.cols(), 2);
+  EXPECT_EQ(m.NEQNOD.rows(), 3); EXPECT_EQ(m.NEQNOD.cols(), 3);
+  EXPECT_EQ(m.NEQELE.cols(), 6);
+  EXPECT_EQ(m.ELEK.rows(), 6); EXPECT_EQ(m.ELEK.cols(), 6);
+  EXPECT_TRUE(m.EQVLOAD.exists()); EXPECT_EQ(m.EQVLOAD.cols(), 6);
+  EXPECT_EQ(m.GBLLOAD.cols(), 4); EXPECT_EQ(m.LCLLOAD.cols(), 4);
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(m.UVNODE(n, 1), 0.0); EXPECT_EQ(m.XYNODE(n, 2), 0.0); EXPECT_EQ(m.NEQNOD(n, 3), 0);
+  }
+  EXPECT_EQ(m.EQVLOAD(2, 6), 0.0);
+}
+
+TEST(ModelStore, TrussSizingHasNoElementLoadTables) {
+  Model m;
+  m.ELE_LIB = "T2D_LIN";
+  m.MENTS = 4; m.NODES = 3; m.NSECTS = 1; m.NNODEL = 2; m.NDOFEL = 4;
+  m.size_after_system();
+  EXPECT_EQ(m.ELEK.rows(), 4);
+  EXPECT_EQ(m.NEQELE.cols(), 4);
+  EXPECT_EQ(m.NEQNOD.cols(), 3);  // three slots per node whatever the family
+  EXPECT_FALSE(m.EQVLOAD.exists());
+  EXPECT_FALSE(m.GBLLOAD.exists());
+  EXPECT_FALSE(m.LCLLOAD.exists());
+}
+
+TEST(ModelStore, ZeroAndNegativeCountsGiveEmptyTablesThatExist) {
+  Model m;
+  m.ELE_LIB = "B2D_LIN";
+  m.MENTS = 0; m.NODES = -5; m.NSECTS = 0; m.NNODEL = 2; m.NDOFEL = 6;
+  m.size_after_system();
+  EXPECT_TRUE(m.IENODE.exists()); EXPECT_EQ(m.IENODE.rows(), 0);
+  EXPECT_TRUE(m.XYNODE.exists()); EXPECT_EQ(m.XYNODE.rows(), 0);
+  m.NDOFS = 0;
+  m.size_in_dof();
+  EXPECT_TRUE(m.SYSK.exists()); EXPECT_EQ(m.SYSK.size(), 0);
+  EXPECT_EQ(m.LSKYCOL.size(), 0);
+  EXPECT_EQ(m.LSKYMAX, 0);
+}
+
+TEST(ModelStore, FullHeightColumnStarts) {
+  struct Row { int ndofs; std::int64_t lskymax; std::int64_t last_col_start; };
+  for (Row r : {Row{1, 1, 1}, Row{3, 6, 4}, Row{12, 78, 67}}) {
+    Model m;
+    m.NDOFS = r.ndofs;
+    m.size_in_dof();
+    EXPECT_EQ(m.LSKYMAX, r.lskymax);
+    EXPECT_EQ(m.LSKYCOL(r.ndofs), r.last_col_start);
+    EXPECT_EQ(m.SYSK.size(), r.lskymax);
+    EXPECT_EQ(m.PVEC.size(), r.ndofs);
+    EXPECT_EQ(m.SYSK(r.lskymax), 0.0);
+  }
+  Model m;
+  m.NDOFS = 12;
+  m.size_in_dof();
+  const std::int64_t want[] = {1, 2, 4, 7, 11, 16, 22, 29, 37, 46, 56, 67};
+  for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.LSKYCOL(j), want[j - 1]) << j;
+}
+
+TEST(ModelStore, LargestCountsDoNotOverflowTheStoreSize) {
+  Model m;
+  m.NDOFS = std::numeric_limits<int>::max();
+  // n(n+1)/2 entries of 8 bytes is about 18 EB: refused at once, without touching memory.
+  try {
+    m.size_in_dof();
+    ADD_FAILURE() << "a store of 2^61 entries was created";
+  } catch (const Fatal& f) {
+    EXPECT_EQ(f.text, "insufficient virtual memory");
+  }
+}
+
+TEST(ModelStore, AllocationFailureIsTheFatalMemoryError) {
+  Table1<double> t;
+  try {
+    t.create(std::numeric_limits<std::int64_t>::max());
+    ADD_FAILURE() << "no error";
+  } catch (const Fatal& f) {
+    EXPECT_EQ(f.text, "insufficient virtual memory");
+  }
+  EXPECT_FALSE(t.exists());
+}
+
+}  // namespace
+}  // namespace corvane
