@@ -1,0 +1,139 @@
+// Channels: record ends, conversion warnings, files created new or appended, and the
+// forward line reader of the input channel.
+#include "io/channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "io/input_file.h"
+#include "io/stop.h"
+#include "test_support.h"
+
+namespace corvane {
+namespace {
+
+using testing::crlf;
+using testing::TempDir;
+
+TEST(Channel, ConversionErrorWarnsOncePerRecordAndGoesOn) {
+  MemoryPlatform io;
+  ConsoleChannel con(io);
+  static const Layout two{"2I3"};
+  con.put(two, {1234, 56789});              // both fields overflow: one warning
+  con.put(two, {1, 2, 3, 4000});            // two records, the second overflows
+  EXPECT_EQ(io.console, crlf("******\n  1  2\n  3***\n"));
+  EXPECT_EQ(io.errors,
+            "corvane: warning: output conversion error, unit 6, file stdout\n"
+            "corvane: warning: output conversion error, unit 6, file stdout\n");
+}
+
+TEST(Channel, ListLineAndOpenRecord) {
+  MemoryPlatform io;
+  ConsoleChannel con(io);
+  static const Layout a{"A"};
+  con.list({10, " error: cannot open C:\\corvane\\corvane_out.txt"});
+  con.line(" error: (QUIT) missed.");
+  con.put_open(a, {"prompt...."});
+  con.end_open_record();
+  EXPECT_EQ(io.console, crlf("          10 error: cannot open C:\\corvane\\corvane_out.txt\n"
+                             " error: (QUIT) missed.\nprompt....\n"));
+}
+
+TEST(FileChannel, NewRefusesAnExistingFileAndAppendAddsToIt) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  {
+    FileChannel f(io, 33, "a.dat", "C:\\corvane\\a.dat");
+    ASSERT_EQ(f.open_new(), 0);
+    f.line("one");
+    EXPECT_EQ(f.close(), 0);
+  }
+  {
+    FileChannel f(io, 33, "a.dat", "C:\\corvane\\a.dat");
+    EXPECT_EQ(f.open_new(), 10);
+    EXPECT_FALSE(f.is_open());
+    ASSERT_EQ(f.open_append(), 0);
+    f.line("two");
+  }  // closed by its owner, keeping what was written
+  EXPECT_EQ(dir.read("a.dat"), "one\r\ntwo\r\n");
+  FileChannel g(io, 55, "missing.dat", "m");
+  EXPECT_EQ(g.open_append(), 29);
+  FileChannel h(io, 55, std::string(300, 'n'), "n");
+  EXPECT_EQ(h.open_new(), 43);
+}
+
+TEST(FileChannel, SymbolicLinkIsNeverFollowedForWriting) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  dir.write("target", "keep");
+  ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
+  FileChannel f(io, 11, "link", "l");
+  EXPECT_EQ(f.open_new(), 10);
+  EXPECT_NE(f.open_append(), 0);
+  EXPECT_EQ(dir.read("target"), "keep");
+}
+
+TEST(FileChannel, FailedWriteIsFatal) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  // Files may not grow beyond one byte: the write fails with EFBIG instead of a signal.
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string what;
+  {
+    FileChannel f(io, 11, "big.txt", "C:\\corvane\\corvane_out.txt");
+    ASSERT_EQ(f.open_new(), 0);
+    f.line("more than one byte");
+    try {
+      f.close();
+    } catch (const Fatal& e) {
+      what = e.text;
+    }
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(what, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
+}
+
+TEST(InputFile, LinesEndAtLfWithAnOptionalCrAndKeepEightyColumns) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  const std::string long_line = std::string(79, 'a') + "bcdef";
+  dir.write("corvane_inp.txt", "one\r\ntwo\nthr\ree\r\r\n\n" + long_line + "\nlast\r");
+  InputFile in(io, "corvane_inp.txt");
+  ASSERT_EQ(in.open(), 0);
+  std::string line;
+  auto pad = [](std::string s) { s.resize(80, ' '); return s; };
+  const std::string want[] = {pad("one"), pad("two"), pad("thr\ree\r"), pad(""),
+                              std::string(79, 'a') + "b", pad("last\r")};
+  for (const std::string& w : want) {
+    ASSERT_TRUE(in.read_a80(line));
+    EXPECT_EQ(line, w);
+  }
+  EXPECT_FALSE(in.read_a80(line));
+  EXPECT_EQ(in.close(), 0);
+}
+
+TEST(InputFile, OpenOutcomes) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  InputFile missing(io, "corvane_inp.txt");
+  EXPECT_EQ(missing.open(), 29);
+  ASSERT_EQ(mkdir(dir.file("corvane_inp.txt").c_str(), 0755), 0);
+  InputFile folder(io, "corvane_inp.txt");
+  EXPECT_EQ(folder.open(), 30);
+  io.folder = dir.file("nowhere");
+  InputFile nofolder(io, "corvane_inp.txt");
+  EXPECT_EQ(nofolder.open(), 29);
+}
+
+}  // namespace
+}  // namespace corvane
