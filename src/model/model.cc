@@ -14,7 +14,12 @@ namespace {
 // Tables of this many bytes or more are mapped directly: the pages stay untouched (and cost
 // nothing) until written, and a request the machine cannot grant fails at once.
 constexpr std::size_t kMapBytes = std::size_t{1} << 20;
+
+std::int64_t table_limit = -1;  // bytes all tables may hold together; -1: no cap
+std::int64_t table_bytes = 0;   // bytes the tables hold now
 }  // namespace
+
+void set_table_memory_limit(std::int64_t bytes) { table_limit = bytes; }
 
 void* allocate_zeroed(std::int64_t count, std::size_t size) {
   if (count <= 0) return nullptr;
@@ -23,19 +28,31 @@ void* allocate_zeroed(std::int64_t count, std::size_t size) {
     throw Fatal::memory();
   }
   const std::size_t bytes = static_cast<std::size_t>(count) * size;
+  if (table_limit >= 0 &&
+      static_cast<std::uint64_t>(table_bytes) + bytes > static_cast<std::uint64_t>(table_limit)) {
+    throw Fatal::memory();
+  }
+  table_bytes += static_cast<std::int64_t>(bytes);
   if (bytes >= kMapBytes) {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw Fatal::memory();
+    if (p == MAP_FAILED) {
+      table_bytes -= static_cast<std::int64_t>(bytes);
+      throw Fatal::memory();
+    }
     return p;
   }
   void* p = std::calloc(static_cast<std::size_t>(count), size);
-  if (p == nullptr) throw Fatal::memory();
+  if (p == nullptr) {
+    table_bytes -= static_cast<std::int64_t>(bytes);
+    throw Fatal::memory();
+  }
   return p;
 }
 
 void release(void* p, std::int64_t count, std::size_t size) {
   if (p == nullptr) return;
   const std::size_t bytes = static_cast<std::size_t>(count) * size;
+  table_bytes -= static_cast<std::int64_t>(bytes);
   if (bytes >= kMapBytes) {
     ::munmap(p, bytes);
   } else {

@@ -19,6 +19,9 @@ namespace corvane {
 void* allocate_zeroed(std::int64_t count, std::size_t size);
 /// Gives back what allocate_zeroed(count, size) returned.
 void release(void* p, std::int64_t count, std::size_t size);
+/// Caps the bytes all tables together may hold (the fuzzer keeps its runs small with it);
+/// a table beyond the cap is the fatal memory error. No cap unless set.
+void set_table_memory_limit(std::int64_t bytes);
 
 /// A one-index table T(i), i = 1 … size().
 template <class T>

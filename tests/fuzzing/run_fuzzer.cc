@@ -1,0 +1,52 @@
+// Fuzz target: the whole run, in-process, on arbitrary bytes as the input file, with an
+// endless supply of empty keyboard lines and a folder emptied before every input. A run must
+// end normally, with a stop or with a fatal error; anything else (a crash, a sanitizer
+// report, a hang) is a fault.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "io/platform.h"
+#include "main/run_analysis.h"
+#include "model/table.h"
+
+namespace {
+
+const std::string& folder() {
+  static const std::string dir = [] {
+    std::string t = (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
+    if (mkdtemp(t.data()) == nullptr) std::abort();
+    return t;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Keep every model small enough that the fuzzer explores logic, not memory.
+  corvane::set_table_memory_limit(64 << 20);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
+  {
+    std::FILE* f = std::fopen((folder() + "/corvane_inp.txt").c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+  }
+  corvane::MemoryPlatform io(folder());
+  io.endless_keyboard = true;
+  int status = corvane::run_program(io);
+  if (status != 0 && status != 2) std::abort();
+  return 0;
+}
