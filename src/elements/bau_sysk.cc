@@ -1,8 +1,107 @@
-// Placeholder until this stage is built.
+// Assembly of the system stiffness SYSK from the element matrices, with the element data block
+// of every element in the report.
+//
+// The report is opened and closed around each element's block, so it is complete on disk up to
+// the last element whatever stops the run later.
 #include "elements/bau_sysk.h"
+
+#include <vector>
+
+#include "elements/b2d_lin.h"
+#include "elements/member_axes.h"
+#include "elements/t2d_lin.h"
+#include "io/report.h"
+#include "solver/skyline.h"
 
 namespace corvane {
 
-void bau_sysk(Session&) {}
+namespace {
+
+// The element data block of element e, ELEK holding its matrix.
+void write_element_data(Session& s, int e, double ea, double ei, const MemberAxes& g) {
+  const Model& m = s.m;
+  // "Φ" is the Shift-JIS Greek capital phi, 0x83 0xB3.
+  static const Layout head{
+      "\" +---Element Data for <\",I6,\">----------------------------------------------+\""};
+  static const Layout axes{"\"    Length L,  cos\x83\xB3 &  sin\x83\xB3:\",3E11.4"};
+  static const Layout axial{"\"    Axial Stiffness       EA :\",E11.4"};
+  static const Layout bending{"\"    Bending Stiffness      EI:\",E11.4"};
+  static const Layout global{"\"    Global Load (PA,QA,PB,QB):\",4E11.4"};
+  static const Layout local{"\"    Local Load  (pa,qa,pb,qb):\",4E11.4"};
+  static const Layout forces_a{"\"    Nodal Forces (PA, QA, MA):\",3E11.4"};
+  static const Layout forces_b{"\"    Nodal Forces (PB, QB, MB):\",3E11.4"};
+  static const Layout matrix_head{"TR5,\"  ** element stiffness matrix **\""};
+  static const Layout matrix_row{"TR8,12E11.4"};
+
+  FileChannel& r = s.out;
+  r.put(head, {e});
+  r.put(axes, {g.L, g.cos, g.sin});
+  r.put(axial, {ea});
+  if (m.ELE_LIB == "B2D_LIN") {
+    r.put(bending, {ei});
+    r.put(global, {m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4)});
+    r.put(local, {m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4)});
+    r.put(forces_a, {m.EQVLOAD(e, 1), m.EQVLOAD(e, 2), m.EQVLOAD(e, 3)});
+    r.put(forces_b, {m.EQVLOAD(e, 4), m.EQVLOAD(e, 5), m.EQVLOAD(e, 6)});
+  }
+  if (m.IPELEK != 0) {
+    r.put(matrix_head, {});
+    std::vector<Item> row;
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      row.clear();
+      for (int j = 1; j <= m.NDOFEL; ++j) row.emplace_back(m.ELEK(i, j));
+      r.put(matrix_row, std::span<const Item>(row));
+    }
+  }
+}
+
+// Adds ELEK into SYSK, visiting the upper triangle of ELEK column by column. Two DOFs of the
+// element that share one equation (linked) make an off-diagonal entry of ELEK land on the
+// diagonal of SYSK, which must then receive it and its mirror: it is added twice.
+void scatter(Session& s, int e) {
+  Model& m = s.m;
+  for (int j = 1; j <= m.NDOFEL; ++j) {
+    const int kj = m.NEQELE(e, j);
+    if (kj == 0) continue;
+    for (int i = 1; i <= j; ++i) {
+      const int ki = m.NEQELE(e, i);
+      if (ki == 0) continue;
+      const std::int64_t p = lsky_swap(s, ki, kj);
+      m.SYSK(p) = m.SYSK(p) + m.ELEK(i, j);
+      if (i != j && ki == kj) m.SYSK(p) = m.SYSK(p) + m.ELEK(i, j);
+    }
+  }
+}
+
+}  // namespace
+
+void bau_sysk(Session& s) {
+  Model& m = s.m;
+  for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 0.0;
+
+  for (int e = 1; e <= m.MENTS; ++e) {
+    const int t = m.IESECT(e);
+    const int node_a = m.IENODE(e, 1);
+    const int node_b = m.IENODE(e, 2);
+    double ea = 0.0;
+    double ei = 0.0;
+    if (m.ELE_LIB == "T2D_LIN") {
+      ea = m.EAEI(t, 1);
+      t2d_lin(s, ea, node_a, node_b);
+    } else if (m.ELE_LIB == "B2D_LIN") {
+      ea = m.EAEI(t, 1);
+      ei = m.EAEI(t, 2);
+      b2d_lin(s, ea, ei, node_a, node_b);
+    } else {
+      stop(s, " error: ELE_LIB NOT identified/ BAU_SYSK");
+    }
+
+    open_outfile(s);
+    write_element_data(s, e, ea, ei, member_axes(m, node_a, node_b));
+    close_outfile(s);
+
+    scatter(s, e);
+  }
+}
 
 }  // namespace corvane

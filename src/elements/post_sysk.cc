@@ -1,8 +1,107 @@
-// Placeholder until this stage is built.
+// Member end forces from the solved degrees of freedom, to the console and the report.
+//
+// The end forces are in global axes and in the element's DOF order: the element matrix times
+// the element's DOF values, started from the fixed-end forces of the element loads for a beam.
+// The store keeps one element matrix only, so every element's matrix is formed again here.
 #include "elements/post_sysk.h"
+
+#include <vector>
+
+#include "elements/b2d_lin.h"
+#include "elements/member_axes.h"
+#include "elements/t2d_lin.h"
+#include "io/report.h"
 
 namespace corvane {
 
-void post_sysk(Session&) {}
+namespace {
+
+// The value of the DOF with equation number k: TTLDOF(k) when k is an equation, else 0.0.
+double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
+
+// The end force of DOF i of element e, ELEK holding the element's matrix; the products are
+// added in the order of the element's DOFs.
+double end_force(const Model& m, int e, int i) {
+  double f = m.ELE_LIB == "B2D_LIN" ? m.EQVLOAD(e, i) : 0.0;
+  for (int j = 1; j <= m.NDOFEL; ++j) {
+    const int kj = m.NEQELE(e, j);
+    if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);
+  }
+  return f;
+}
+
+void write_console_block(Session& s, int e) {
+  const Model& m = s.m;
+  static const Layout head{
+      "\"  +----- Nodal Forces for <\",I6,\" > --------------------------------------+\""};
+  static const Layout row{
+      "\"    row#\",I5,\" dof#\",I5,\":\",E11.4,\"  nodal force:\",E11.4"};
+  s.con.put(head, {e});
+  for (int i = 1; i <= m.NDOFEL; ++i) {
+    const double f = end_force(m, e, i);
+    const int k = m.NEQELE(e, i);
+    s.con.put(row, {i, k, dof_value(m, k), f});
+  }
+}
+
+void write_report_block(Session& s, int e) {
+  const Model& m = s.m;
+  static const Layout head{
+      "\" +---- Nodal Forces for <\",I6,\"> -------------------------------------------+\""};
+  static const Layout matrix_head{"TR5,\"** element stiffness matrix **\""};
+  static const Layout matrix_dofs{"TR5,\" dof#\",12I11"};
+  static const Layout matrix_row{"TR10,12E11.4"};
+  static const Layout row{
+      "TR6,\"     row#:\",I6,\"  dof#:\",I6,\"  dof:\",E11.4,\" Nodal Force:\",E11.4"};
+  static const Layout axial{"\"    Axial Force in Truss Element: (+) for Tension :\",E11.4"};
+
+  FileChannel& r = s.out;
+  r.put(head, {e});
+  if (m.IPELEK != 0) {
+    r.put(matrix_head, {});
+    std::vector<Item> items;
+    for (int j = 1; j <= m.NDOFEL; ++j) items.emplace_back(m.NEQELE(e, j));
+    r.put(matrix_dofs, std::span<const Item>(items));
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      items.clear();
+      for (int j = 1; j <= m.NDOFEL; ++j) items.emplace_back(m.ELEK(i, j));
+      r.put(matrix_row, std::span<const Item>(items));
+    }
+  }
+
+  const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+  double n = 0.0;  // axial force, positive in tension
+  for (int i = 1; i <= m.NDOFEL; ++i) {
+    const double f = end_force(m, e, i);
+    const int k = m.NEQELE(e, i);
+    if (i == 1) n = n - g.cos * f;
+    if (i == 2) n = n - g.sin * f;
+    r.put(row, {i, k, dof_value(m, k), f});
+  }
+  if (m.ELE_LIB == "T2D_LIN") r.put(axial, {n});
+}
+
+}  // namespace
+
+void post_sysk(Session& s) {
+  Model& m = s.m;
+  for (int e = 1; e <= m.MENTS; ++e) {
+    const int t = m.IESECT(e);
+    const int node_a = m.IENODE(e, 1);
+    const int node_b = m.IENODE(e, 2);
+    if (m.ELE_LIB == "T2D_LIN") {
+      t2d_lin(s, m.EAEI(t, 1), node_a, node_b);
+    } else if (m.ELE_LIB == "B2D_LIN") {
+      b2d_lin(s, m.EAEI(t, 1), m.EAEI(t, 2), node_a, node_b);
+    } else {
+      stop(s, " error ; ELE_LIB NOT identified /POST_SYSK ");
+    }
+
+    write_console_block(s, e);
+    open_outfile(s);
+    write_report_block(s, e);
+    close_outfile(s);
+  }
+}
 
 }  // namespace corvane

@@ -40,6 +40,13 @@ void Channel::put(const Layout& layout, std::initializer_list<Item> items) {
   if (bad > 0) warn_conversion(bad);
 }
 
+void Channel::put(const Layout& layout, std::span<const Item> items) {
+  buf_.clear();
+  int bad = format_records(buf_, layout, items, true);
+  emit(buf_);
+  if (bad > 0) warn_conversion(bad);
+}
+
 void Channel::list(std::initializer_list<Item> items) {
   buf_.clear();
   list_directed(buf_, items);

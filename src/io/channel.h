@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class Channel {
 
   /// Writes the formatted record(s) of `items` with `layout`.
   void put(const Layout& layout, std::initializer_list<Item> items);
+  /// Writes the formatted record(s) of a run of items whose number is known only at run time.
+  void put(const Layout& layout, std::span<const Item> items);
   /// Writes one list-directed record.
   void list(std::initializer_list<Item> items);
   /// Writes one record holding exactly `text`.

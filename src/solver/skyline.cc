@@ -1,14 +1,61 @@
-// Placeholder until this stage is built.
+// Storage of the symmetric system matrix SYSK and the addressing of its entries.
+//
+// Only the upper triangle is kept, column after column, every column at its full height: the
+// diagonal of column k sits at LSKYCOL(k), the entry of row j above it at LSKYCOL(k) + k - j.
+// This store is the plain reference layout; it has no search and skips no zeros.
 #include "solver/skyline.h"
+
+#include <cmath>
 
 namespace corvane {
 
+namespace {
+// Entries smaller than this (1.0E-13 taken in single precision) are left out of the listing.
+constexpr double kListMin = static_cast<double>(1.0E-13f);
+}  // namespace
+
 std::int64_t lsky(Session& s, std::int64_t j, std::int64_t k) {
-  return s.m.LSKYCOL(k) + k - j;
+  if (j > k) stop(s, " error: j>k, not right_upper/LSKY");
+  const std::int64_t p = s.m.LSKYCOL(k) + k - j;
+  if (p > s.m.LSKYMAX) {
+    s.con.list({p, " error: larger than LSKYMAX/LSKY"});
+    stop(s);
+  }
+  return p;
 }
+
 std::int64_t lsky_swap(Session& s, std::int64_t i, std::int64_t k) {
-  return i <= k ? lsky(s, i, k) : lsky(s, k, i);
+  const Model& m = s.m;
+  if (i <= 0 || i > m.NDOFS) {
+    s.con.list({i, " error:row#<=0 or NDOFS<row#/LSKY_SWAP"});
+    stop(s);
+  }
+  if (k <= 0 || k > m.NDOFS) {
+    s.con.list({k, " error:clm#<=0 or NDOFS<clm#/LSKY_SWAP"});
+    stop(s);
+  }
+  std::int64_t j = i;
+  std::int64_t c = k;
+  if (i > k) {
+    j = k;
+    c = i;
+  }
+  const std::int64_t p = m.LSKYCOL(c) + c - j;
+  if (p > m.LSKYMAX) {
+    s.con.list({p, " error: larger than LSKYMAX/LSKY_SWAP"});
+    stop(s);
+  }
+  return p;
 }
-void print_sysk(Session&) {}
+
+void print_sysk(Session& s) {
+  static const Layout entry{"\" SYSK(\",I5,\",\",I5,\")=\",E12.5"};
+  for (std::int64_t k = 1; k <= s.m.NDOFS; ++k) {
+    for (std::int64_t j = 1; j <= k; ++j) {
+      const double v = s.m.SYSK(lsky(s, j, k));
+      if (std::fabs(v) >= kListMin) s.con.put(entry, {j, k, v});
+    }
+  }
+}
 
 }  // namespace corvane
