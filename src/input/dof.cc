@@ -1,0 +1,162 @@
+// READ_DOF and PUT_NEQELE.
+#include "input/dof.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "input/fields.h"
+#include "input/input_file_reader.h"
+
+namespace corvane {
+
+namespace {
+
+// A new equation number. The store's counts are 32-bit; a model with more equations could
+// never have its SYSK created, so passing the range ends the run as a memory failure.
+int next_equation(Model& m) {
+  if (m.NDOFS == std::numeric_limits<int>::max()) throw Fatal::memory();
+  return ++m.NDOFS;
+}
+
+// The element form: one line per element with the equation numbers of its DOFs.
+void read_element_form(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  std::int64_t count = 0;
+  m.NDOFS = 0;
+  for (;;) {
+    read_line(in, line);
+    if (contains(line, "END")) break;
+    if (!contains(line, "ELE") || !contains(line, "=")) stop(s, " error: \"ELE=\" missed/(DOF)!");
+    ++count;
+    int iend = 0;
+    const int e = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    if (e < 1 || e > m.MENTS) stop(s, " error: element# out of range/(DOF)");
+    iend = index_of(line, ":");
+    for (int j = 1; j <= m.NDOFEL; ++j) {
+      const int eq = get_int(s, get_eq_val(s, line, iend + 1, iend));
+      m.NEQELE(e, j) = eq;
+      if (eq > m.NDOFS) m.NDOFS = eq;
+    }
+  }
+  if (count != m.MENTS) stop(s, " error:\"ELE=\" not for all elements/(DOF) ");
+}
+
+// The node form: one line per node with a three-character code, numbered in file order.
+void read_node_form(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  std::int64_t count = 0;
+  std::vector<int> numbers;  // the node number of every line, for the completeness check
+  int link[3] = {0, 0, 0};   // the equations of the letters A, B, C once they occur
+  m.NDOFS = 0;
+  m.NEQNOD.clear();
+  for (;;) {
+    read_line(in, line);
+    if (contains(line, "END")) break;
+    if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(DOF)!");
+    ++count;
+    int iend = 0;
+    const int n = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    if (n < 1 || n > m.NODES) stop(s, " error: node# out of range/(DOF)");
+    const std::string code = get_eq_val(s, line, index_of(line, ":") + 1, iend);
+    if (code.find_last_not_of(' ') != 2) {
+      // " error: " + "not a three-character code" in Shift-JIS + "/(DOF)"
+      stop(s, " error: \x94\xf1" "3" "\x95\xb6\x8e\x9a\xba\xb0\xc4\xde/(DOF)");
+    }
+    for (int k = 1; k <= 3; ++k) {
+      const char c = code[static_cast<std::size_t>(k - 1)];
+      if (c == '1') {
+        m.NEQNOD(n, k) = next_equation(m);
+      } else if (c == '0') {
+        m.NEQNOD(n, k) = 0;
+      } else if (c == 'A' || c == 'B' || c == 'C') {
+        int& eq = link[c - 'A'];
+        if (eq == 0) eq = next_equation(m);
+        m.NEQNOD(n, k) = eq;
+      }
+    }
+    numbers.push_back(n);
+  }
+  if (count != m.NODES || !all_distinct(numbers)) {
+    stop(s, " error: \"NODE=\" not for all nodes /(DOF)  ");
+  }
+}
+
+}  // namespace
+
+void read_dof(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, "(DOF)")) stop(s, " error: (DOF) missed\t!");
+  s.con.list({" (DOF) being processed "});
+
+  if (m.INPNEQ == 1) {
+    read_element_form(s, in);
+  } else {
+    read_node_form(s, in);
+  }
+  m.size_in_dof();
+
+  if (m.INPNEQ == 0) {
+    static const Layout node{"TR2,\" node #:\",I5,\" eqs # for 3 dofs:\",3I6"};
+    for (int n = 1; n <= m.NODES; ++n) {
+      s.con.put(node, {n, m.NEQNOD(n, 1), m.NEQNOD(n, 2), m.NEQNOD(n, 3)});
+      if (m.INWAIT != 0 && n % 20 == 0) wait_enter(s);
+    }
+    put_neqele(s);
+  }
+
+  static const Layout element{"\" element <:\",I5,\" >\",\"   dof# :\",6I5"};
+  for (int e = 1; e <= m.MENTS; ++e) {
+    if (m.NDOFEL == 6) {
+      s.con.put(element, {e, m.NEQELE(e, 1), m.NEQELE(e, 2), m.NEQELE(e, 3), m.NEQELE(e, 4),
+                          m.NEQELE(e, 5), m.NEQELE(e, 6)});
+    } else {
+      s.con.put(element, {e, m.NEQELE(e, 1), m.NEQELE(e, 2), m.NEQELE(e, 3), m.NEQELE(e, 4)});
+    }
+    if (m.INWAIT != 0 && e % 4 == 0) wait_enter(s);
+  }
+
+  // "   " + "number of system DOFs" in Shift-JIS + " (NDOFS) =": 25 bytes.
+  static const Layout summary{
+      "\"   \x8c\x6e\x8e\xa9\x97\x52\x93\x78\x82\xcc\x90\x94 (NDOFS) =\",I3"};
+  s.con.list({" ---------------------------------------"});
+  s.con.put(summary, {m.NDOFS});
+  s.con.list({" ---------------------------------------"});
+}
+
+void put_neqele(Session& s) {
+  Model& m = s.m;
+  const int ndfs = m.NDOFEL / m.NNODEL;
+  const int mdfs = m.NDOFEL;
+  m.NEQELE.clear();
+  for (int e = 1; e <= m.MENTS; ++e) {
+    int mdf = 0;
+    // Stores entry mdf of the element's row; an entry past the row is left to the checks.
+    auto take = [&](int n, int k) {
+      if (mdf <= mdfs) m.NEQELE(e, mdf) = m.NEQNOD(n, k);
+    };
+    for (int a = 1; a <= m.NNODEL; ++a) {
+      const int n = m.IENODE(e, a);
+      int ndf = 0;
+      for (int k = 1; k <= 2; ++k) {
+        ++ndf;
+        ++mdf;
+        take(n, k);
+      }
+      if (ndfs != 2) {
+        ++mdf;
+        ++ndf;
+        take(n, 3);
+        if (ndf != ndfs) stop(s, " error: NDF/=NDFS /PUT_NEQELE ");
+      }
+    }
+    if (mdf != mdfs) stop(s, " error: MDF/=MDFS /PUT_NEQELE ");
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,128 @@
+// READ_NODE, READ_ELE and READ_SECTYP.
+//
+// Every number read from a line is checked against its table before it is used as an index,
+// so an element, node or section-type number out of range stops the run at that line.
+#include "input/geometry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input/fields.h"
+#include "input/input_file_reader.h"
+
+namespace corvane {
+
+void read_node(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, "(NODE)")) stop(s, " error: (NODE) missed!");
+  s.con.list({" (NODE) being processed"});
+
+  std::int64_t count = 0;
+  for (;;) {
+    read_line(in, line);
+    if (contains(line, "END")) break;
+    if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(NODE)");
+    ++count;
+    int iend = 0;
+    const int n = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    if (n != count) stop(s, " error: \"NODE=\" node# ?/(NODE)");
+    // Node lines come in order, so only a line past the last node can name a row beyond it.
+    if (n > m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
+    const double first = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+    const double second = get_real(s, get_eq_val(s, line, iend + 1, iend));
+    m.XYNODE(n, 1) = first;
+    m.XYNODE(n, 2) = second;
+  }
+  if (count != m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
+
+  static const Layout echo{"TR2,\" node#:\",I5,\" (X,Y) :\",2E13.5"};
+  for (int i = 1; i <= m.NODES; ++i) {
+    if (m.CODE == "PL") {
+      // Polar input: the first value is the angle in degrees, the second the radius.
+      const double theta = m.XYNODE(i, 1) * kDegree;
+      const double r = m.XYNODE(i, 2);
+      m.XYNODE(i, 1) = std::cos(theta) * r;
+      m.XYNODE(i, 2) = std::sin(theta) * r;
+    }
+    s.con.put(echo, {i, m.XYNODE(i, 1), m.XYNODE(i, 2)});
+    if (m.INWAIT != 0 && i % 20 == 0) wait_enter(s);
+  }
+}
+
+void read_ele(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, "(ELE)")) stop(s, " error: (ELE) missed\t!");
+  s.con.list({" (ELE) being processed"});
+
+  std::int64_t count = 0;
+  std::vector<int> numbers;  // the element number of every line, for the completeness check
+  for (;;) {
+    read_line(in, line);
+    if (contains(line, "END")) break;
+    if (!contains(line, "ELE") || !contains(line, "=")) stop(s, "  error: \"ELE=\" missed /(ELE)");
+    ++count;
+    int iend = 0;
+    const int e = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    if (e < 1 || e > m.MENTS) stop(s, " error: element# out of range/(ELE)");
+    const int node_a = get_int(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+    if (node_a < 1 || node_a > m.NODES) stop(s, " error: node# out of range/(ELE)");
+    const int node_b = get_int(s, get_eq_val(s, line, iend + 1, iend));
+    if (node_b < 1 || node_b > m.NODES) stop(s, " error: node# out of range/(ELE)");
+    m.IENODE(e, 1) = node_a;
+    m.IENODE(e, 2) = node_b;
+    // The section type follows the node numbers, after a second ":" or without one.
+    line.replace(0, static_cast<std::size_t>(iend), static_cast<std::size_t>(iend), ' ');
+    const int sectyp = get_int(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+    if (sectyp < 1 || sectyp > m.NSECTS) stop(s, " error: sectyp# out of range/(ELE)");
+    m.IESECT(e) = sectyp;
+    numbers.push_back(e);
+  }
+  if (count != m.MENTS || !all_distinct(numbers)) stop(s, " error:\"ELE=\" not for all elements/(ELE)");
+
+  static const Layout echo{
+      "\" element <\",I5,\"> \",\"      node A & B:\",2I5,\"       sectyp:\",I3"};
+  for (int e = 1; e <= m.MENTS; ++e) {
+    s.con.put(echo, {e, m.IENODE(e, 1), m.IENODE(e, 2), m.IESECT(e)});
+    if (m.INWAIT != 0 && e % 5 == 0) wait_enter(s);
+  }
+}
+
+void read_sectyp(Session& s, InputFile& in) {
+  Model& m = s.m;
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, "(SECTYP)")) stop(s, " error:(SECTYP) missed !");
+  s.con.list({" (SECTYP) being processed "});
+
+  std::int64_t count = 0;
+  std::vector<int> numbers;  // the type number of every line, for the completeness check
+  for (;;) {
+    read_line(in, line);
+    if (contains(line, "END")) break;
+    if (!contains(line, "TYP")) stop(s, " error:\"TYP=\" missed/(SECTYP) !");
+    ++count;
+    int iend = 0;
+    const int t = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    if (t < 1 || t > m.NSECTS) stop(s, " error: sectyp# out of range/(SECTYP)");
+    const double ea = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+    const double ei = get_real(s, get_eq_val(s, line, iend + 1, iend));
+    m.EAEI(t, 1) = ea;
+    m.EAEI(t, 2) = ei;
+    numbers.push_back(t);
+  }
+  if (count != m.NSECTS || !all_distinct(numbers)) stop(s, " error: more \"TYP=\" needed/(SECTYP)");
+
+  static const Layout echo{"\" sectyp #:\",I3,\"    EA=\",E12.5,\"     EI=:\",E12.5"};
+  for (int t = 1; t <= m.NSECTS; ++t) {
+    s.con.put(echo, {t, m.EAEI(t, 1), m.EAEI(t, 2)});
+    if (m.INWAIT != 0) wait_enter(s);
+  }
+}
+
+}  // namespace corvane

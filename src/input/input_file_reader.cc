@@ -1,0 +1,84 @@
+// READ_INPUT, OPEN_FILE, READ_FILE, CLOSE_FILE, READ_LINE and CUT_COMMENT.
+#include "input/input_file_reader.h"
+
+#include "input/dof.h"
+#include "input/fields.h"
+#include "input/geometry.h"
+#include "input/load.h"
+#include "input/memo_system.h"
+#include "input/read_input.h"
+#include "io/files.h"
+
+namespace corvane {
+
+void read_input(Session& s) {
+  InputFile in(s.io, kInputFile.file);  // closed on every path out, a stop included
+  open_file(s, in);
+  read_file(s, in);
+  close_file(s, in);
+}
+
+void open_file(Session& s, InputFile& in) {
+  const int code = in.open();
+  if (code == 0) {
+    s.con.list({"  .........unit is now connected."});
+    s.con.list({" opened : C:\\corvane\\corvane_inp.txt"});
+    return;
+  }
+  s.con.list({code, " error: OPEN_FILE error!"});
+  stop(s);
+}
+
+void close_file(Session& s, InputFile& in) {
+  if (in.close() == 0) {
+    s.con.list({" closed: C:\\corvane\\corvane_inp.txt"});
+    return;
+  }
+  s.con.list({" error: CLOSE_FILE error!"});
+  stop(s);
+}
+
+void read_line(InputFile& in, std::string& line) {
+  do {
+    if (!in.read_a80(line)) throw Fatal::eof(97, kInputFile.shown);
+  } while (line[0] == '!');
+  cut_comment(line);
+}
+
+void cut_comment(std::string& line) {
+  const int p = index_of(line, "!");
+  if (p > 0) line.replace(static_cast<std::size_t>(p - 1), std::string::npos,
+                          static_cast<std::size_t>(kLineWidth - p + 1), ' ');
+}
+
+void read_file(Session& s, InputFile& in) {
+  s.con.list({" reading: C:\\corvane\\corvane_inp.txt"});
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, "(MEMO)")) {
+    s.con.list({" error: (MEMO) missed."});
+    stop(s);
+  }
+
+  struct Section {
+    const char* progress;
+    void (*reader)(Session&, InputFile&);
+  };
+  static const Section sections[] = {
+      {" reading.....(MEMO)", read_memo},  {" reading...(SYSTEM)", read_system},
+      {" reading.....(NODE)", read_node},  {" reading.....(ELE)", read_ele},
+      {" reading...(SECTYP)", read_sectyp}, {" reading......(DOF)", read_dof},
+      {" reading.....(LOAD)", read_load},
+  };
+  for (const Section& section : sections) {
+    s.con.list({section.progress});
+    section.reader(s, in);
+    if (s.m.INWAIT != 0) wait_enter(s);
+  }
+
+  read_line(in, line);
+  if (!contains(line, "(QUIT)")) stop(s, " error: (QUIT) missed.");
+  s.con.list({" (QUIT) detected  and  READ_FILE quit"});
+}
+
+}  // namespace corvane
