@@ -1,8 +1,161 @@
-// Placeholder until this stage is built.
+// The deformed configuration CG file: the structure with its displacements magnified by
+// SCGDEF, truss bars as straight lines, beam members as polylines along their deflection
+// curves. Filling UVNODE here serves the deflection table as well.
 #include "export/cg_def.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "export/curves.h"
+#include "export/xls_def.h"
 
 namespace corvane {
 
-void cg_fd_def(Session&) {}
+namespace {
+
+// The value of equation k for UVNODE: 0.0 without an equation; an equation outside the
+// system stops the run with `message`.
+double translation(Session& s, int k, const char* message) {
+  if (k < 0 || k > s.m.NDOFS) stop(s, message);
+  return k == 0 ? 0.0 : s.m.TTLDOF(k);
+}
+
+// Copies the nodal translations of the solution into UVNODE, from the element form or the
+// node form of the equation numbering.
+void fill_uvnode(Session& s) {
+  Model& m = s.m;
+  m.UVNODE.clear();
+  if (m.INPNEQ == 1) {
+    const int per_node = m.NDOFEL / m.NNODEL;
+    for (int e = 1; e <= m.MENTS; ++e) {
+      for (int n = 1; n <= m.NNODEL; ++n) {
+        for (int k = 1; k <= 2; ++k) {
+          m.UVNODE(m.IENODE(e, n), k) =
+              translation(s, m.NEQELE(e, (n - 1) * per_node + k), " error: NEQ ? /CG_FD_def");
+        }
+      }
+    }
+  } else {
+    for (int n = 1; n <= m.NODES; ++n) {
+      for (int k = 1; k <= 2; ++k) {
+        m.UVNODE(n, k) = translation(s, m.NEQNOD(n, k), " error: NEQ ? /CG_FD_DEF");
+      }
+    }
+  }
+}
+
+const Layout& vertex_layout() {
+  static const Layout l{"I7,3(1X,E15.5)"};
+  return l;
+}
+
+const Layout& face_layout() {
+  static const Layout l{"2I7,A"};
+  return l;
+}
+
+// The record between the vertices and the faces.
+void faces_line(FileChannel& cg) {
+  static const Layout l{"A"};
+  cg.put(l, {"Faces:"});
+}
+
+// Opens the file on channel 55; a failure shows its code and stops the run.
+void open_def(Session& s, FileChannel& cg) {
+  const int code = cg.open_new();
+  if (code != 0) {
+    s.con.list({code, " error: can not open C:\\corvane\\corvane_def.dat "});
+    stop(s);
+  }
+  s.con.list({" opened: C:\\corvane\\corvane_def.dat"});
+}
+
+void close_def(Session& s, FileChannel& cg) {
+  if (cg.close() != 0) {
+    s.con.list({" error: can not close C:\\corvane\\corvane_def.dat"});
+    stop(s);
+  }
+  s.con.list({" closed: C:\\corvane\\corvane_def.dat"});
+}
+
+// One vertex per node, at its displaced position.
+void node_vertices(const Model& m, FileChannel& cg) {
+  for (int n = 1; n <= m.NODES; ++n) {
+    cg.put(vertex_layout(), {n, m.XYNODE(n, 1) + m.SCGDEF * m.UVNODE(n, 1),
+                             m.XYNODE(n, 2) + m.SCGDEF * m.UVNODE(n, 2), 0.0});
+  }
+}
+
+// One straight face per element.
+void element_faces(const Model& m, FileChannel& cg) {
+  for (int e = 1; e <= m.MENTS; ++e) cg.put(face_layout(), {m.IENODE(e, 1), m.IENODE(e, 2), "."});
+}
+
+// Truss models: the displaced nodes joined by straight bars.
+void cg_def_t2d(Session& s) {
+  const Model& m = s.m;
+  FileChannel cg(s.io, 55, kDeformedCgFile.file, kDeformedCgFile.shown);
+  open_def(s, cg);
+  node_vertices(m, cg);
+  faces_line(cg);
+  element_faces(m, cg);
+  close_def(s, cg);
+}
+
+// Beam models: every element a chain of NCGDEF faces from node A through its curve vertices
+// to node B. The curve vertices follow the node vertices, element by element.
+void cg_def_b2d(Session& s) {
+  const Model& m = s.m;
+  assert(m.NCGDEF >= 1);
+  FileChannel cg(s.io, 55, kDeformedCgFile.file, kDeformedCgFile.shown);
+  open_def(s, cg);
+  node_vertices(m, cg);
+
+  // 64-bit, so that no model can overflow the count (I7 shows asterisks beyond 9999999).
+  std::int64_t v = m.NODES;
+  if (m.NCGDEF != 1) {
+    for (int e = 1; e <= m.MENTS; ++e) {
+      const MemberCurve c = member_curve(m, e);
+      const double delta = c.L / m.NCGDEF;
+      for (int i = 1; i <= m.NCGDEF - 1; ++i) {
+        v = v + 1;
+        const Point p = curve_point(c, m.SCGDEF, i * delta);
+        cg.put(vertex_layout(), {v, p.X, p.Y, 0.0});
+      }
+    }
+  }
+
+  faces_line(cg);
+  if (m.NCGDEF == 1) {
+    element_faces(m, cg);
+  } else {
+    v = m.NODES;
+    for (int e = 1; e <= m.MENTS; ++e) {
+      v = v + 1;
+      cg.put(face_layout(), {m.IENODE(e, 1), v, "."});
+      for (int j = 1; j <= m.NCGDEF - 2; ++j) {
+        cg.put(face_layout(), {v, v + 1, "."});
+        v = v + 1;
+      }
+      cg.put(face_layout(), {v, m.IENODE(e, 2), "."});
+    }
+  }
+  close_def(s, cg);
+}
+
+}  // namespace
+
+void cg_fd_def(Session& s) {
+  Model& m = s.m;
+  // The (SYSTEM) section refuses NCGDEF below 1 whenever this stage runs; should one get
+  // here all the same, the run stops rather than divide by it or name missing vertices.
+  if (m.NCGDEF < 1) stop(s, " error: NCGDEF<1/CG_FD_DEF");
+  fill_uvnode(s);
+  if (m.ICGDEF != 0) {
+    if (m.ELE_LIB == "T2D_LIN") cg_def_t2d(s);
+    if (m.ELE_LIB == "B2D_LIN") cg_def_b2d(s);
+  }
+  if (m.ICGXLS != 0) xls_def(s);
+}
 
 }  // namespace corvane

@@ -1,0 +1,97 @@
+// The member deflection curves of beam elements. Every formula is evaluated left to right as
+// written, products before sums, so that the CG file and the table agree to the last bit.
+#include "export/curves.h"
+
+#include <cmath>
+
+#include "elements/member_axes.h"
+
+namespace corvane {
+
+namespace {
+// One sixth as a single-precision constant, widened.
+constexpr double kSixth = static_cast<double>(1.0f / 6.0f);
+static_assert(kSixth == 0.1666666716337204);
+
+// The value of the DOF with equation number k; 0.0 when it has no equation.
+double dof_value(const Model& m, int k) {
+  return (k >= 1 && k <= m.NDOFS) ? m.TTLDOF(k) : 0.0;
+}
+}  // namespace
+
+double def_axial(double L, double a, double b, double x) {
+  return (x / L) * b + (1.0 - x / L) * a;
+}
+
+double def_hermite(double L, double vA, double thA, double vB, double thB, double x) {
+  const double xi = x / L;
+  const double xi2 = xi * xi;
+  const double xi3 = xi2 * xi;
+  return (2.0 * xi3 - 3.0 * xi2 + 1.0) * vA + (xi3 - 2.0 * xi2 + xi) * L * thA +
+         (3.0 * xi2 - 2.0 * xi3) * vB + (xi3 - xi2) * L * thB;
+}
+
+double def_axload(double EA, double L, double pa, double pb, double x) {
+  if (EA == 0.0) return 0.0;
+  const double xi = x / L;
+  const double xi2 = xi * xi;
+  const double xi3 = xi2 * xi;
+  return (L * L / EA) *
+         ((2.0 * pa + pb) * kSixth * xi - (pb - pa) * kSixth * xi3 - 0.5 * pa * xi2);
+}
+
+double def_trload(double EI, double L, double qa, double qb, double x) {
+  // A member without bending stiffness draws no load deflection, as one without axial
+  // stiffness draws no axial load displacement.
+  if (EI == 0.0) return 0.0;
+  const double xi = x / L;
+  const double xi2 = xi * xi;
+  const double xi3 = xi2 * xi;
+  const double T = L * L * x * x / (120.0 * EI);
+  return T * ((xi3 - 3.0 * xi + 2.0) * qb + (-xi3 + 5.0 * xi2 - 7.0 * xi + 3.0) * qa);
+}
+
+MemberCurve member_curve(const Model& m, int e) {
+  MemberCurve c;
+  const int a = m.IENODE(e, 1);
+  const int b = m.IENODE(e, 2);
+  c.XA = m.XYNODE(a, 1);
+  c.YA = m.XYNODE(a, 2);
+  const MemberAxes g = member_axes(m, a, b);
+  c.L = g.L;
+  c.cos = g.cos;
+  c.sin = g.sin;
+  c.EA = m.EAEI(m.IESECT(e), 1);
+  c.EI = m.EAEI(m.IESECT(e), 2);
+
+  const double uA = dof_value(m, m.NEQELE(e, 1));
+  const double vA = dof_value(m, m.NEQELE(e, 2));
+  const double uB = dof_value(m, m.NEQELE(e, 4));
+  const double vB = dof_value(m, m.NEQELE(e, 5));
+  c.thA = dof_value(m, m.NEQELE(e, 3));
+  c.thB = dof_value(m, m.NEQELE(e, 6));
+  c.uA = c.cos * uA + c.sin * vA;
+  c.uB = c.cos * uB + c.sin * vB;
+  c.vA = c.cos * vA - c.sin * uA;
+  c.vB = c.cos * vB - c.sin * uB;
+
+  // Both load tables, resolved into member axes.
+  const double as = std::fabs(c.sin);
+  const double ac = std::fabs(c.cos);
+  c.pa = m.LCLLOAD(e, 1) + as * m.GBLLOAD(e, 1) * c.cos + ac * m.GBLLOAD(e, 2) * c.sin;
+  c.qa = m.LCLLOAD(e, 2) - as * m.GBLLOAD(e, 1) * c.sin + ac * m.GBLLOAD(e, 2) * c.cos;
+  c.pb = m.LCLLOAD(e, 3) + as * m.GBLLOAD(e, 3) * c.cos + ac * m.GBLLOAD(e, 4) * c.sin;
+  c.qb = m.LCLLOAD(e, 4) - as * m.GBLLOAD(e, 3) * c.sin + ac * m.GBLLOAD(e, 4) * c.cos;
+  return c;
+}
+
+Point curve_point(const MemberCurve& c, double scale, double x) {
+  const double u = def_axial(c.L, c.uA, c.uB, x) + def_axload(c.EA, c.L, c.pa, c.pb, x);
+  const double w =
+      def_hermite(c.L, c.vA, c.thA, c.vB, c.thB, x) + def_trload(c.EI, c.L, c.qa, c.qb, x);
+  const double s = x + scale * u;
+  const double t = scale * w;
+  return {c.XA + c.cos * s - c.sin * t, c.YA + c.sin * s + c.cos * t};
+}
+
+}  // namespace corvane

@@ -1,0 +1,48 @@
+// The member deflection curves of beam elements: the four curve functions, and the member
+// quantities and deformed curve points that the deformed CG file and the deflection table
+// share, so that both draw the very same points.
+#pragma once
+
+#include "model/model.h"
+
+namespace corvane {
+
+/// Linear interpolation of the axial end displacements a (at A) and b (at B) at distance x
+/// from node A along a member of length L.
+double def_axial(double L, double a, double b, double x);
+/// The cubic with end deflections vA, vB and end rotations thA, thB at distance x from A.
+double def_hermite(double L, double vA, double thA, double vB, double thB, double x);
+/// Axial displacement of a bar held at both ends under an axial load varying linearly from
+/// pa to pb; 0.0 when EA is 0.0.
+double def_axload(double EA, double L, double pa, double pb, double x);
+/// Deflection of a beam clamped at both ends under a transverse load varying linearly from
+/// qa to qb; 0.0 when EI is 0.0.
+double def_trload(double EI, double L, double qa, double qb, double x);
+
+/// What the deflection curve of one beam element needs: its geometry, stiffness, end
+/// displacements in member axes, end rotations and load intensities in member axes.
+struct MemberCurve {
+  double XA = 0.0, YA = 0.0;  // node A
+  double L = 0.0, cos = 0.0, sin = 0.0;
+  double EA = 0.0, EI = 0.0;
+  double uA = 0.0, uB = 0.0;    // axial end displacements u'A, u'B
+  double vA = 0.0, vB = 0.0;    // transverse end displacements v'A, v'B
+  double thA = 0.0, thB = 0.0;  // end rotations
+  double pa = 0.0, qa = 0.0, pb = 0.0, qb = 0.0;
+};
+
+/// The member quantities of beam element e, its DOF values taken from TTLDOF through NEQELE
+/// (0.0 for an equation number outside 1..NDOFS).
+MemberCurve member_curve(const Model& m, int e);
+
+/// A point in global axes.
+struct Point {
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+/// The deformed position of the curve point at distance x from node A, the displacements
+/// magnified by `scale`.
+Point curve_point(const MemberCurve& c, double scale, double x);
+
+}  // namespace corvane
