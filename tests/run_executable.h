@@ -1,0 +1,70 @@
+// Runs one of the project's executables as a separate process, for the end-to-end tests of
+// their command lines: given arguments, folder, $CORVANE_DIR and keyboard input, it returns
+// the exit status and what the process wrote to standard output and standard error.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace corvane::testing {
+
+/// What a process left behind.
+struct ExeResult {
+  int status = -1;  // exit status, 128 + signal when killed
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+/// Runs `exe` with `args` in the folder `cwd`, with `input` as standard input and with
+/// CORVANE_DIR set to `corvane_dir` (removed from the environment when empty).
+inline ExeResult run_executable(const std::string& exe, const std::vector<std::string>& args,
+                                const std::string& cwd, const std::string& corvane_dir = "",
+                                const std::string& input = "") {
+  TempDir io;
+  io.write("stdin", input);
+  const std::string in = io.file("stdin"), out = io.file("stdout"), err = io.file("stderr");
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("CORVANE_DIR=", 0) != 0) env.emplace_back(*e);
+  }
+  if (!corvane_dir.empty()) env.push_back("CORVANE_DIR=" + corvane_dir);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  // Through the shell, for its cd: sh -c 'cd "$0" && exec "$@"' cwd exe args…
+  std::vector<std::string> argv_s = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", cwd, exe};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  ExeResult r;
+  pid_t pid;
+  const int rc = posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return r;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.out = io.read("stdout");
+  r.err = io.read("stderr");
+  return r;
+}
+
+}  // namespace corvane::testing
