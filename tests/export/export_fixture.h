@@ -53,6 +53,17 @@ inline void export_model(Model& m, const std::string& lib,
   m.size_in_dof();
 }
 
+/// Three nodes, two beam elements 1-2 and 2-3 (lengths 50 and 60, one at 3:4, one upright),
+/// the node slots numbered 1..9 node by node in NEQNOD and NEQELE, TTLDOF(k) = k / 100.
+inline void two_beams(Model& m) {
+  export_model(m, "B2D_LIN", {{0.0, 0.0}, {30.0, 40.0}, {30.0, 100.0}}, {{1, 2, 1}, {2, 3, 1}},
+               {{1.0E4, 1.0E5}}, {{1, 2, 3, 4, 5, 6}, {4, 5, 6, 7, 8, 9}}, 9);
+  for (int n = 1; n <= 3; ++n) {
+    for (int k = 1; k <= 3; ++k) m.NEQNOD(n, k) = 3 * (n - 1) + k;
+  }
+  for (int k = 1; k <= 9; ++k) m.TTLDOF(k) = k / 100.0;
+}
+
 /// The records of a file, without their CR LF.
 inline std::vector<std::string> records(const std::string& bytes) {
   std::vector<std::string> r;
