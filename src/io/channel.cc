@@ -34,10 +34,7 @@ void Channel::warn_conversion(int records) {
 }
 
 void Channel::put(const Layout& layout, std::initializer_list<Item> items) {
-  buf_.clear();
-  int bad = format_records(buf_, layout, items, true);
-  emit(buf_);
-  if (bad > 0) warn_conversion(bad);
+  put(layout, std::span<const Item>(items.begin(), items.size()));
 }
 
 void Channel::put(const Layout& layout, std::span<const Item> items) {
