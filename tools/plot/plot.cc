@@ -287,7 +287,7 @@ struct Box {
 };
 
 constexpr double kCaptionLine = 18.0;
-constexpr int kCaptionLines = 3;
+constexpr int kCaptionLines = 4;
 constexpr double kMinWidth = 640.0;  // so that the caption fits
 constexpr std::size_t kFacesPerPath = 500;
 constexpr const char* kLight = "#a8a8a8";
@@ -419,36 +419,36 @@ std::string svg_document(const Picture& pic) {
   }
   out += "</g>\n";
 
-  // The caption: what is drawn, the deformation scale, the model's box.
+  // The caption, one line each: the undeformed frame, the deformed frame, the deformation
+  // scale, the model's box.
   out += "<g id=\"caption\" font-family=\"sans-serif\" font-size=\"13\" fill=\"#1a1a1a\">\n";
-  double y = pg.height - kMargin / 2.0 - (kCaptionLines - 1) * kCaptionLine;
-  std::string line;
+  std::vector<std::string> caption;
   if (pic.initial != nullptr) {
-    line += "<tspan fill=\"" + std::string(kLight) + "\">undeformed</tspan> (" +
-            std::string(kInitialCgFile.file) + ": " +
-            std::to_string(pic.initial->vertices.size()) + " nodes, " +
-            std::to_string(pic.initial->faces.size()) + " members)";
+    caption.push_back("<tspan fill=\"" + std::string(kLight) + "\">undeformed</tspan>: " +
+                      std::string(kInitialCgFile.file) + ", " +
+                      std::to_string(pic.initial->vertices.size()) + " nodes, " +
+                      std::to_string(pic.initial->faces.size()) + " members");
+  } else {
+    caption.push_back("no undeformed shape: set ICGINI = 1 in (SYSTEM) to draw it");
   }
   if (pic.deformed != nullptr) {
-    if (!line.empty()) line += ", ";
-    line += "<tspan fill=\"" + std::string(kStrong) + "\">deformed</tspan> (" +
-            std::string(kDeformedCgFile.file) + ": " +
-            std::to_string(pic.deformed->vertices.size()) + " vertices, " +
-            std::to_string(pic.deformed->faces.size()) + " segments)";
-  }
-  put_text(out, kMargin / 2.0, y, line);
-  line.clear();
-  if (pic.deformed == nullptr) {
-    line = "no deformed shape: set ICGDEF = 1 in (SYSTEM) to draw it";
-  } else if (pic.scale.value) {
-    line = "displacements drawn ";
-    put_value(line, *pic.scale.value);
-    line += " times their size (SCGDEF, from " + escaped(pic.scale.source) + ")";
+    caption.push_back("<tspan fill=\"" + std::string(kStrong) + "\">deformed</tspan>: " +
+                      std::string(kDeformedCgFile.file) + ", " +
+                      std::to_string(pic.deformed->vertices.size()) + " vertices, " +
+                      std::to_string(pic.deformed->faces.size()) + " segments");
+    std::string line;
+    if (pic.scale.value) {
+      line = "displacements drawn ";
+      put_value(line, *pic.scale.value);
+      line += " times their size (SCGDEF, from " + escaped(pic.scale.source) + ")";
+    } else {
+      line = "deformation scale not known (the displacements are drawn magnified by SCGDEF)";
+    }
+    caption.push_back(line);
   } else {
-    line = "deformation scale not known (the displacements are drawn magnified by SCGDEF)";
+    caption.push_back("no deformed shape: set ICGDEF = 1 in (SYSTEM) to draw it");
   }
-  put_text(out, kMargin / 2.0, y + kCaptionLine, line);
-  line.clear();
+  std::string line;
   if (!model.empty) {
     line = "model box: X ";
     put_value(line, model.xmin);
@@ -464,7 +464,12 @@ std::string svg_document(const Picture& pic) {
   } else {
     line = "the wire frames have no vertices";
   }
-  put_text(out, kMargin / 2.0, y + 2 * kCaptionLine, line);
+  caption.push_back(line);
+  double y = pg.height - kMargin / 2.0 - (kCaptionLines - 1) * kCaptionLine;
+  for (const std::string& c : caption) {
+    put_text(out, kMargin / 2.0, y, c);
+    y += kCaptionLine;
+  }
   out += "</g>\n</svg>\n";
   return out;
 }
