@@ -32,11 +32,11 @@ void read_element_form(Session& s, InputFile& in) {
     if (!contains(line, "ELE") || !contains(line, "=")) stop(s, " error: \"ELE=\" missed/(DOF)!");
     ++count;
     int iend = 0;
-    const int e = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-    if (e < 1 || e > m.MENTS) stop(s, " error: element# out of range/(DOF)");
+    const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
+                           " error: element# out of range/(DOF)");
     iend = index_of(line, ":");
     for (int j = 1; j <= m.NDOFEL; ++j) {
-      const int eq = get_int(s, get_eq_val(s, line, iend + 1, iend));
+      const int eq = get_int(s, next_field(s, line, iend));
       m.NEQELE(e, j) = eq;
       if (eq > m.NDOFS) m.NDOFS = eq;
     }
@@ -59,9 +59,9 @@ void read_node_form(Session& s, InputFile& in) {
     if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(DOF)!");
     ++count;
     int iend = 0;
-    const int n = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-    if (n < 1 || n > m.NODES) stop(s, " error: node# out of range/(DOF)");
-    const std::string code = get_eq_val(s, line, index_of(line, ":") + 1, iend);
+    const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
+                           " error: node# out of range/(DOF)");
+    const std::string code = field_after(s, line, ":", iend);
     if (code.find_last_not_of(' ') != 2) {
       // " error: " + "not a three-character code" in Shift-JIS + "/(DOF)"
       stop(s, " error: \x94\xf1" "3" "\x95\xb6\x8e\x9a\xba\xb0\xc4\xde/(DOF)");
@@ -89,11 +89,7 @@ void read_node_form(Session& s, InputFile& in) {
 
 void read_dof(Session& s, InputFile& in) {
   Model& m = s.m;
-  std::string line;
-  read_line(in, line);
-  if (!contains(line, "(DOF)")) stop(s, " error: (DOF) missed\t!");
-  s.con.list({" (DOF) being processed "});
-
+  read_header(s, in, "(DOF)", " error: (DOF) missed\t!", " (DOF) being processed ");
   if (m.INPNEQ == 1) {
     read_element_form(s, in);
   } else {

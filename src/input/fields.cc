@@ -74,6 +74,24 @@ int index_of(std::string_view line, std::string_view text) {
 
 bool contains(std::string_view line, std::string_view text) { return index_of(line, text) > 0; }
 
+std::string field_after(Session& s, const std::string& line, std::string_view mark, int& iend) {
+  return get_eq_val(s, line, index_of(line, mark) + 1, iend);
+}
+
+std::string next_field(Session& s, const std::string& line, int& iend) {
+  return get_eq_val(s, line, iend + 1, iend);
+}
+
+void blank_through(std::string& line, int iend) {
+  const auto n = static_cast<std::size_t>(iend < kLineWidth ? iend : kLineWidth);
+  line.replace(0, n, n, ' ');
+}
+
+int in_range(Session& s, int value, int last, std::string_view message) {
+  if (value < 1 || value > last) stop(s, message);
+  return value;
+}
+
 bool all_distinct(std::vector<int> numbers) {
   std::sort(numbers.begin(), numbers.end());
   return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();

@@ -22,6 +22,15 @@ int index_of(std::string_view line, std::string_view text);
 /// True when `text` occurs anywhere in `line` (case-sensitive).
 bool contains(std::string_view line, std::string_view text);
 
+/// The field after the first `mark` ("=" or ":") of `line`, searched from column 1 when the
+/// line has none; `iend` receives the column of its last character.
+std::string field_after(Session& s, const std::string& line, std::string_view mark, int& iend);
+/// The next field: the first word after column `iend`, which moves to its last character.
+std::string next_field(Session& s, const std::string& line, int& iend);
+/// Blanks `line` from column 1 through column `iend`.
+void blank_through(std::string& line, int iend);
+/// `value` when it lies in 1 … `last`; otherwise stops the run with the stop message `message`.
+int in_range(Session& s, int value, int last, std::string_view message);
 /// True when no number occurs twice. Lines that name count rows, each within 1 … count,
 /// give every row exactly when their numbers are distinct.
 bool all_distinct(std::vector<int> numbers);

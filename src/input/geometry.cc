@@ -16,10 +16,8 @@ namespace corvane {
 
 void read_node(Session& s, InputFile& in) {
   Model& m = s.m;
+  read_header(s, in, "(NODE)", " error: (NODE) missed!", " (NODE) being processed");
   std::string line;
-  read_line(in, line);
-  if (!contains(line, "(NODE)")) stop(s, " error: (NODE) missed!");
-  s.con.list({" (NODE) being processed"});
 
   std::int64_t count = 0;
   for (;;) {
@@ -28,12 +26,12 @@ void read_node(Session& s, InputFile& in) {
     if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(NODE)");
     ++count;
     int iend = 0;
-    const int n = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
+    const int n = get_int(s, field_after(s, line, "=", iend));
     if (n != count) stop(s, " error: \"NODE=\" node# ?/(NODE)");
     // Node lines come in order, so only a line past the last node can name a row beyond it.
     if (n > m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
-    const double first = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
-    const double second = get_real(s, get_eq_val(s, line, iend + 1, iend));
+    const double first = get_real(s, field_after(s, line, ":", iend));
+    const double second = get_real(s, next_field(s, line, iend));
     m.XYNODE(n, 1) = first;
     m.XYNODE(n, 2) = second;
   }
@@ -55,10 +53,8 @@ void read_node(Session& s, InputFile& in) {
 
 void read_ele(Session& s, InputFile& in) {
   Model& m = s.m;
+  read_header(s, in, "(ELE)", " error: (ELE) missed\t!", " (ELE) being processed");
   std::string line;
-  read_line(in, line);
-  if (!contains(line, "(ELE)")) stop(s, " error: (ELE) missed\t!");
-  s.con.list({" (ELE) being processed"});
 
   std::int64_t count = 0;
   std::vector<int> numbers;  // the element number of every line, for the completeness check
@@ -68,22 +64,24 @@ void read_ele(Session& s, InputFile& in) {
     if (!contains(line, "ELE") || !contains(line, "=")) stop(s, "  error: \"ELE=\" missed /(ELE)");
     ++count;
     int iend = 0;
-    const int e = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-    if (e < 1 || e > m.MENTS) stop(s, " error: element# out of range/(ELE)");
-    const int node_a = get_int(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
-    if (node_a < 1 || node_a > m.NODES) stop(s, " error: node# out of range/(ELE)");
-    const int node_b = get_int(s, get_eq_val(s, line, iend + 1, iend));
-    if (node_b < 1 || node_b > m.NODES) stop(s, " error: node# out of range/(ELE)");
+    const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
+                           " error: element# out of range/(ELE)");
+    const int node_a = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NODES,
+                                " error: node# out of range/(ELE)");
+    const int node_b = in_range(s, get_int(s, next_field(s, line, iend)), m.NODES,
+                                " error: node# out of range/(ELE)");
     m.IENODE(e, 1) = node_a;
     m.IENODE(e, 2) = node_b;
     // The section type follows the node numbers, after a second ":" or without one.
-    line.replace(0, static_cast<std::size_t>(iend), static_cast<std::size_t>(iend), ' ');
-    const int sectyp = get_int(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
-    if (sectyp < 1 || sectyp > m.NSECTS) stop(s, " error: sectyp# out of range/(ELE)");
+    blank_through(line, iend);
+    const int sectyp = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NSECTS,
+                                " error: sectyp# out of range/(ELE)");
     m.IESECT(e) = sectyp;
     numbers.push_back(e);
   }
-  if (count != m.MENTS || !all_distinct(numbers)) stop(s, " error:\"ELE=\" not for all elements/(ELE)");
+  if (count != m.MENTS || !all_distinct(numbers)) {
+    stop(s, " error:\"ELE=\" not for all elements/(ELE)");
+  }
 
   static const Layout echo{
       "\" element <\",I5,\"> \",\"      node A & B:\",2I5,\"       sectyp:\",I3"};
@@ -95,10 +93,8 @@ void read_ele(Session& s, InputFile& in) {
 
 void read_sectyp(Session& s, InputFile& in) {
   Model& m = s.m;
+  read_header(s, in, "(SECTYP)", " error:(SECTYP) missed !", " (SECTYP) being processed ");
   std::string line;
-  read_line(in, line);
-  if (!contains(line, "(SECTYP)")) stop(s, " error:(SECTYP) missed !");
-  s.con.list({" (SECTYP) being processed "});
 
   std::int64_t count = 0;
   std::vector<int> numbers;  // the type number of every line, for the completeness check
@@ -108,15 +104,17 @@ void read_sectyp(Session& s, InputFile& in) {
     if (!contains(line, "TYP")) stop(s, " error:\"TYP=\" missed/(SECTYP) !");
     ++count;
     int iend = 0;
-    const int t = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-    if (t < 1 || t > m.NSECTS) stop(s, " error: sectyp# out of range/(SECTYP)");
-    const double ea = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
-    const double ei = get_real(s, get_eq_val(s, line, iend + 1, iend));
+    const int t = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NSECTS,
+                           " error: sectyp# out of range/(SECTYP)");
+    const double ea = get_real(s, field_after(s, line, ":", iend));
+    const double ei = get_real(s, next_field(s, line, iend));
     m.EAEI(t, 1) = ea;
     m.EAEI(t, 2) = ei;
     numbers.push_back(t);
   }
-  if (count != m.NSECTS || !all_distinct(numbers)) stop(s, " error: more \"TYP=\" needed/(SECTYP)");
+  if (count != m.NSECTS || !all_distinct(numbers)) {
+    stop(s, " error: more \"TYP=\" needed/(SECTYP)");
+  }
 
   static const Layout echo{"\" sectyp #:\",I3,\"    EA=\",E12.5,\"     EI=:\",E12.5"};
   for (int t = 1; t <= m.NSECTS; ++t) {

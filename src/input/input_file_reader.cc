@@ -45,6 +45,14 @@ void read_line(InputFile& in, std::string& line) {
   cut_comment(line);
 }
 
+void read_header(Session& s, InputFile& in, std::string_view header, std::string_view missed,
+                 std::string_view processing) {
+  std::string line;
+  read_line(in, line);
+  if (!contains(line, header)) stop(s, missed);
+  s.con.list({processing});
+}
+
 void cut_comment(std::string& line) {
   const int p = index_of(line, "!");
   if (p > 0) line.replace(static_cast<std::size_t>(p - 1), std::string::npos,

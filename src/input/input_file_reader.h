@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "io/input_file.h"
 #include "io/session.h"
@@ -22,6 +23,10 @@ void close_file(Session& s, InputFile& in);
 /// Reads the next non-comment line into `line` (80 characters) with its comment cut;
 /// the end of the file is a fatal error.
 void read_line(InputFile& in, std::string& line);
+/// Reads the header line of a section: stops with the stop message `missed` when it does
+/// not contain `header`, else shows the list-directed record `processing`.
+void read_header(Session& s, InputFile& in, std::string_view header, std::string_view missed,
+                 std::string_view processing);
 /// Blanks `line` from its first "!" through column 80.
 void cut_comment(std::string& line);
 

@@ -38,11 +38,11 @@ double sgn(double v) { return std::signbit(v) ? -1.0 : 1.0; }
 // Adds one element load line's four values to row e of `table`.
 void add_element_load(Session& s, const std::string& line, Table2<double>& table) {
   int iend = 0;
-  const int e = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-  if (e < 1 || e > s.m.MENTS) stop(s, " error: element# out of range/(LOAD)");
+  const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), s.m.MENTS,
+                         " error: element# out of range/(LOAD)");
   iend = index_of(line, ":");
   for (int j = 1; j <= 4; ++j) {
-    const double v = get_real(s, get_eq_val(s, line, iend + 1, iend));
+    const double v = get_real(s, next_field(s, line, iend));
     table(e, j) += v;
   }
 }
@@ -56,10 +56,8 @@ void add_load(Model& m, int eq, double value) {
 
 void read_load(Session& s, InputFile& in) {
   Model& m = s.m;
+  read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
-  read_line(in, line);
-  if (!contains(line, "(LOAD)")) stop(s, " error:(LOAD) missed !");
-  s.con.list({"(LOAD) being processed"});
 
   const bool beam = m.ELE_LIB == "B2D_LIN";
   for (;;) {
@@ -81,17 +79,17 @@ void read_load(Session& s, InputFile& in) {
     } else if (!node && !neq && !ele) {
       stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)");
     } else if (neq && m.INPNEQ == 1) {
-      const int eq = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-      const double value = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+      const int eq = get_int(s, field_after(s, line, "=", iend));
+      const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, eq, value);
     } else if (node && m.INPNEQ == 0) {
-      const int n = get_int(s, get_eq_val(s, line, index_of(line, "=") + 1, iend));
-      if (n < 1 || n > m.NODES) stop(s, " error: node# out of range/(LOAD)");
-      const int k = get_int(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
-      if (k < 1 || k > 3) stop(s, " error: dof# out of range/(LOAD)");
+      const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
+                             " error: node# out of range/(LOAD)");
+      const int k = in_range(s, get_int(s, field_after(s, line, ":", iend)), 3,
+                             " error: dof# out of range/(LOAD)");
       // The value follows the DOF number, after a second ":" or without one.
-      line.replace(0, static_cast<std::size_t>(iend), static_cast<std::size_t>(iend), ' ');
-      const double value = get_real(s, get_eq_val(s, line, index_of(line, ":") + 1, iend));
+      blank_through(line, iend);
+      const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, m.NEQNOD(n, k), value);
     } else {
       stop(s, " error: line not acceptable /(LOAD)");

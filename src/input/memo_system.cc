@@ -57,10 +57,8 @@ void store_integer(Model& m, const std::string& keyword, int value) {
 
 void read_system(Session& s, InputFile& in) {
   Model& m = s.m;
+  read_header(s, in, "(SYSTEM)", "  error: (SYSTEM) missed!", " (SYSTEM) being processed ");
   std::string line;
-  read_line(in, line);
-  if (!contains(line, "(SYSTEM)")) stop(s, "  error: (SYSTEM) missed!");
-  s.con.list({" (SYSTEM) being processed "});
 
   m.ELE_LIB = "B2D_LIN";
   m.CODE = "XY";

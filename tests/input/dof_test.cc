@@ -6,9 +6,6 @@
 
 #include <string>
 
-#include "input/geometry.h"
-#include "input/input_file_reader.h"
-#include "input/memo_system.h"
 #include "model_text.h"
 
 namespace corvane::testing {
@@ -19,12 +16,15 @@ const std::string kSummaryText = "   \x8c\x6e\x8e\xa9\x97\x52\x93\x78\x82\xcc\x9
 // " error: " + "not a three-character code" in Shift-JIS + "/(DOF)".
 const std::string kCodeMessage = " error: \x94\xf1" "3" "\x95\xb6\x8e\x9a\xba\xb0\xc4\xde/(DOF)";
 
-std::string dof_console(const std::string& console) {
-  const std::string from = "  (DOF) being processed \r\n";
-  std::size_t a = console.find(from);
-  std::size_t b = console.find("  reading.....(LOAD)");
-  if (a == std::string::npos || b == std::string::npos) return "<not found>";
-  return console.substr(a + from.size(), b - a - from.size());
+// The summary records of the (DOF) section, with the NDOFS field given.
+std::string summary(const std::string& ndofs) {
+  const std::string hyphens = "  " + std::string(39, '-') + "\n";
+  return crlf(hyphens + kSummaryText + ndofs + "\n" + hyphens);
+}
+
+// The echo of the (DOF) section.
+std::string dof_echo(const std::string& console) {
+  return between(console, "  (DOF) being processed \r\n", "  reading.....(LOAD)");
 }
 
 TEST(ReadDof, ShiftJisTextsAre25Bytes) {
@@ -46,17 +46,15 @@ TEST(ReadDof, NodeFormWithLinkedDofs) {
   EXPECT_EQ(m.LSKYMAX, 28);
   EXPECT_EQ(m.LSKYCOL(7), 22);
   EXPECT_EQ(m.PVEC.size(), 7);
-  EXPECT_EQ(dof_console(sb.io.console),
+  EXPECT_EQ(dof_echo(sb.io.console),
             crlf("   node #:    1 eqs # for 3 dofs:     0     0     0\n"
                  "   node #:    2 eqs # for 3 dofs:     1     2     3\n"
                  "   node #:    3 eqs # for 3 dofs:     4     5     6\n"
                  "   node #:    4 eqs # for 3 dofs:     4     7     0\n"
                  " element <:    1 >   dof# :    0    0    0    1    2    3\n"
                  " element <:    2 >   dof# :    1    2    3    4    7    0\n"
-                 " element <:    3 >   dof# :    4    5    6    4    7    0\n"
-                 "  ---------------------------------------\n" +
-                 kSummaryText + "  7\n"
-                 "  ---------------------------------------\n"));
+                 " element <:    3 >   dof# :    4    5    6    4    7    0\n") +
+                summary("  7"));
 }
 
 TEST(ReadDof, CodesInAnyOrderLettersAcrossPositionsAndOtherCharacters) {
@@ -83,12 +81,10 @@ TEST(ReadDof, ElementFormTakesTheLargestNumber) {
   EXPECT_EQ(m.NDOFS, 5);
   EXPECT_EQ(m.NEQNOD(2, 1), 0);
   EXPECT_EQ(m.PVEC(5), 2.5);
-  EXPECT_EQ(dof_console(sb.io.console),
+  EXPECT_EQ(dof_echo(sb.io.console),
             crlf(" element <:    1 >   dof# :    0    0    0    1    2    3\n"
-                 " element <:    2 >   dof# :    1    2    3    4    5    0\n"
-                 "  ---------------------------------------\n" +
-                 kSummaryText + "  5\n"
-                 "  ---------------------------------------\n"));
+                 " element <:    2 >   dof# :    1    2    3    4    5    0\n") +
+                summary("  5"));
 }
 
 TEST(ReadDof, TrussElementsCarryFourNumbers) {
@@ -98,15 +94,13 @@ TEST(ReadDof, TrussElementsCarryFourNumbers) {
   t.load = "(LOAD)\nEND\n";
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
-  EXPECT_EQ(dof_console(sb.io.console),
+  EXPECT_EQ(dof_echo(sb.io.console),
             crlf("   node #:    1 eqs # for 3 dofs:     0     0     0\n"
                  "   node #:    2 eqs # for 3 dofs:     1     0     2\n"
                  "   node #:    3 eqs # for 3 dofs:     3     4     0\n"
                  " element <:    1 >   dof# :    0    0    1    0\n"
-                 " element <:    2 >   dof# :    1    0    3    4\n"
-                 "  ---------------------------------------\n" +
-                 kSummaryText + "  4\n"
-                 "  ---------------------------------------\n"));
+                 " element <:    2 >   dof# :    1    0    3    4\n") +
+                summary("  4"));
 }
 
 TEST(ReadDof, NoFreeDofGivesEmptyTables) {
@@ -212,14 +206,7 @@ TEST(ReadDof, EchoPausesEvery20NodesAnd4Elements) {
   InputFile in(sb.io, "corvane_inp.txt");
   std::string console_before_dof;
   EXPECT_EQ(sb.run([&](Session& s) {
-    open_file(s, in);
-    std::string line;
-    read_line(in, line);
-    read_memo(s, in);
-    read_system(s, in);
-    read_node(s, in);
-    read_ele(s, in);
-    read_sectyp(s, in);
+    read_sections(s, in, 5);
     s.m.INWAIT = 1;
     console_before_dof = sb.io.console;
     read_dof(s, in);

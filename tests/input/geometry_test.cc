@@ -41,14 +41,6 @@ ModelText chain(int nodes, int sectyps = 1, bool inwait = false) {
   return t;
 }
 
-// The console between two texts.
-std::string between(const std::string& console, const std::string& from, const std::string& to) {
-  std::size_t a = console.find(from);
-  std::size_t b = console.find(to, a == std::string::npos ? 0 : a);
-  if (a == std::string::npos || b == std::string::npos) return "<not found>";
-  return console.substr(a + from.size(), b - a - from.size());
-}
-
 TEST(ReadNode, PolarNodesAreStoredAndEchoedCartesian) {
   EXPECT_EQ(std::bit_cast<std::uint64_t>(kDegree), 0x3F91DF46A0000000ULL);
   EXPECT_EQ(kDegree, static_cast<double>(static_cast<float>(3.14159265358979323846 / 180.0)));

@@ -67,7 +67,7 @@ TEST(ReadInput, ConsoleAndReportOfAWholeModel) {
                  "              <corvane> Ver 18AUG08 for 2D Frame Structures\n"
                  " ****************************************************************************\n"
                  " +---(MEMO)-----------------------------------------------------------------+\n"
-                 "  two-element frame, sway load at the top                                    \n"));
+                 "  two-element frame, sway load at the top" + std::string(36, ' ') + "\n"));
   EXPECT_EQ(sb.io.lines_read, 0u);  // INWAIT 0: no pause
   EXPECT_FALSE(sb.dir.exists("corvane_ini.dat"));
 }

@@ -6,21 +6,14 @@
 
 #include <string>
 
-#include "input/dof.h"
-#include "input/geometry.h"
-#include "input/input_file_reader.h"
-#include "input/memo_system.h"
 #include "model_text.h"
 
 namespace corvane::testing {
 namespace {
 
-std::string load_console(const std::string& console) {
-  const std::string from = " (LOAD) being processed\r\n";
-  std::size_t a = console.find(from);
-  std::size_t b = console.find("  (QUIT) detected");
-  if (a == std::string::npos || b == std::string::npos) return "<not found>";
-  return console.substr(a + from.size(), b - a - from.size());
+// The PVEC listing of the (LOAD) section.
+std::string load_list(const std::string& console) {
+  return between(console, " (LOAD) being processed\r\n", "  (QUIT) detected");
 }
 
 TEST(ReadLoad, WorkedExampleOfElementLoads) {
@@ -42,7 +35,7 @@ TEST(ReadLoad, WorkedExampleOfElementLoads) {
   const double pvec[6] = {2.25, -4.0, 1.541667, 12.25, 0.0, 1.125};
   for (int i = 1; i <= 6; ++i) EXPECT_NEAR(m.PVEC(i), pvec[i - 1], 5e-7) << i;
   EXPECT_EQ(m.PVEC(3), (0.0 - row1[5]) - row2[2]);  // element 1 first, then element 2
-  EXPECT_EQ(load_console(sb.io.console),
+  EXPECT_EQ(load_list(sb.io.console),
             crlf(" nonzero PVEC(    1) =    0.22500E+01\n"
                  " nonzero PVEC(    2) =   -0.40000E+01\n"
                  " nonzero PVEC(    3) =    0.15417E+01\n"
@@ -109,7 +102,7 @@ TEST(ReadLoad, ListingThresholdIsSinglePrecisionOneEMinus16) {
            "NODE= 3 : 1 : -1.00000002E-16\nNODE= 3 : 3 : -1.0E-16\nEND\n";
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
-  EXPECT_EQ(load_console(sb.io.console),
+  EXPECT_EQ(load_list(sb.io.console),
             crlf(" nonzero PVEC(    2) =    0.10000E-15\n"
                  " nonzero PVEC(    4) =   -0.10000E-15\n"));
 }
@@ -119,7 +112,7 @@ TEST(ReadLoad, EmptySectionListsNothing) {
   t.load = "(LOAD)\nEND\n";
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
-  EXPECT_EQ(load_console(sb.io.console), "");
+  EXPECT_EQ(load_list(sb.io.console), "");
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(sb.s.m.PVEC(i), 0.0);
 }
 
@@ -131,7 +124,7 @@ TEST(ReadLoad, ElementOfZeroLengthIsSkipped) {
   EXPECT_EQ(read_model(sb, t.text()), "");
   for (int j = 1; j <= 6; ++j) EXPECT_EQ(sb.s.m.EQVLOAD(2, j), 0.0) << j;
   EXPECT_EQ(sb.s.m.GBLLOAD(2, 1), 1.0);
-  EXPECT_EQ(load_console(sb.io.console), "");
+  EXPECT_EQ(load_list(sb.io.console), "");
 }
 
 TEST(ReadLoad, Failures) {
@@ -150,7 +143,8 @@ TEST(ReadLoad, Failures) {
       {kElementForm, "(LOAD)\nNODE= 1 : 1 : 1\n", " error: \"NODE=\" not for INPNEQ=1/(LOAD)\r\n"},
       {nullptr, "(LOAD)\nNEQ= 1 : 1\n", " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)\r\n"},
       {nullptr, "(LOAD)\n\n", " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)\r\n"},
-      {nullptr, "(LOAD)\nnode= 3 : 1 : 1\n", " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)\r\n"},
+      {nullptr, "(LOAD)\nnode= 3 : 1 : 1\n",
+       " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)\r\n"},
       {nullptr, "(LOAD)\nELE= 1 : 0 1 0 1\n", " error: line not acceptable /(LOAD)\r\n"},
       {kElementForm, "(LOAD)\nELE= 1 : 0 1 0 1\n", " error: line not acceptable /(LOAD)\r\n"},
       {nullptr, "(LOAD)\nELE= 3 GBL : x\n", " error: element# out of range/(LOAD)\r\n"},
@@ -164,7 +158,9 @@ TEST(ReadLoad, Failures) {
   for (const Row& r : rows) {
     ModelText t;
     if (r.system != nullptr) t.system = r.system;
-    if (r.system == kElementForm) t.dof = "(DOF)\nELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 3 4 5 6\nEND\n";
+    if (r.system == kElementForm) {
+      t.dof = "(DOF)\nELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 3 4 5 6\nEND\n";
+    }
     t.load = r.load;
     Sandbox sb;
     EXPECT_EQ(read_model(sb, t.text()), "stop") << r.load;
@@ -204,15 +200,7 @@ TEST(ReadLoad, ListingPausesAfterThe20thAnd41stEntry) {
   std::size_t before = 0;
   EXPECT_EQ(sb.run([&](Session& s) {
     InputFile in(s.io, "corvane_inp.txt");
-    open_file(s, in);
-    std::string line;
-    read_line(in, line);
-    read_memo(s, in);
-    read_system(s, in);
-    read_node(s, in);
-    read_ele(s, in);
-    read_sectyp(s, in);
-    read_dof(s, in);
+    read_sections(s, in, 6);
     s.m.INWAIT = 1;  // for (LOAD) alone
     before = sb.io.lines_read;
     read_load(s, in);

@@ -13,11 +13,7 @@ namespace {
 
 // The console records between "(SYSTEM) being processed" and "reading.....(NODE)".
 std::string system_echo(const std::string& console) {
-  const std::string from = "  (SYSTEM) being processed \r\n";
-  std::size_t a = console.find(from);
-  std::size_t b = console.find("  reading.....(NODE)");
-  if (a == std::string::npos || b == std::string::npos) return "<not found>";
-  return console.substr(a + from.size(), b - a - from.size());
+  return between(console, "  (SYSTEM) being processed \r\n", "  reading.....(NODE)");
 }
 
 TEST(ReadMemo, LinesEchoedIn75ColumnsUntilEndAndSixBlanks) {

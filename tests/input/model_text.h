@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "input/dof.h"
+#include "input/geometry.h"
+#include "input/input_file_reader.h"
+#include "input/load.h"
+#include "input/memo_system.h"
 #include "input/read_input.h"
 #include "test_support.h"
 
@@ -29,6 +34,26 @@ inline std::string last_record(const std::string& console) {
   if (console.size() < 3) return console;
   const std::size_t p = console.rfind("\r\n", console.size() - 3);
   return p == std::string::npos ? console : console.substr(p + 2);
+}
+
+/// The console between the first `from` and the next `to` after it.
+inline std::string between(const std::string& console, const std::string& from,
+                           const std::string& to) {
+  const std::size_t a = console.find(from);
+  const std::size_t b = a == std::string::npos ? a : console.find(to, a + from.size());
+  if (b == std::string::npos) return "<not found>";
+  return console.substr(a + from.size(), b - a - from.size());
+}
+
+/// Opens the input file, reads its (MEMO) header and then the first `sections` sections
+/// ((MEMO), (SYSTEM), (NODE), ...) without the pauses between them.
+inline void read_sections(Session& s, InputFile& in, int sections) {
+  static void (*const readers[])(Session&, InputFile&) = {
+      read_memo, read_system, read_node, read_ele, read_sectyp, read_dof, read_load};
+  open_file(s, in);
+  std::string line;
+  read_line(in, line);
+  for (int k = 0; k < sections && k < 7; ++k) readers[k](s, in);
 }
 
 /// Reads `text` as the input file in a fresh sandbox; returns the run's outcome.
