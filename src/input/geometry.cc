@@ -18,7 +18,6 @@ void read_node(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(NODE)", " error: (NODE) missed!", " (NODE) being processed");
   std::string line;
-
   std::int64_t count = 0;
   for (;;) {
     read_line(in, line);
@@ -55,7 +54,6 @@ void read_ele(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(ELE)", " error: (ELE) missed\t!", " (ELE) being processed");
   std::string line;
-
   std::int64_t count = 0;
   std::vector<int> numbers;  // the element number of every line, for the completeness check
   for (;;) {
@@ -95,7 +93,6 @@ void read_sectyp(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(SECTYP)", " error:(SECTYP) missed !", " (SECTYP) being processed ");
   std::string line;
-
   std::int64_t count = 0;
   std::vector<int> numbers;  // the type number of every line, for the completeness check
   for (;;) {

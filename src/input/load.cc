@@ -58,7 +58,6 @@ void read_load(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
-
   const bool beam = m.ELE_LIB == "B2D_LIN";
   for (;;) {
     read_line(in, line);

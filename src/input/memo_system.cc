@@ -59,7 +59,6 @@ void read_system(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(SYSTEM)", "  error: (SYSTEM) missed!", " (SYSTEM) being processed ");
   std::string line;
-
   m.ELE_LIB = "B2D_LIN";
   m.CODE = "XY";
   m.NCGDEF = 10;
