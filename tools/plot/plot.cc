@@ -18,38 +18,7 @@
 namespace corvane::plot {
 namespace {
 
-/// Splits `text` into lines at LF, dropping a CR right before the LF; a last line without a
-/// line end is a line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r' && end < text.size()) line.remove_suffix(1);
-    lines.push_back(line);
-    start = next;
-  }
-  return lines;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-/// The blank-separated words of a line.
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> w;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_blank(line[i])) ++i;
-    std::size_t j = i;
-    while (j < line.size() && !is_blank(line[j])) ++j;
-    if (j > i) w.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return w;
-}
 
 std::string_view trim_right(std::string_view s) {
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
@@ -88,15 +57,54 @@ std::optional<double> whole_real(std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+/// Puts up to `max` blank-separated words of `line` into `out`; returns how many words the line
+/// has, counting at most max + 1.
+int split_words(std::string_view line, std::string_view* out, int max) {
+  int n = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    std::size_t j = i;
+    while (j < line.size() && !is_blank(line[j])) ++j;
+    if (j > i) {
+      if (n == max) return n + 1;
+      out[n++] = line.substr(i, j - i);
+    }
+    i = j;
+  }
+  return n;
+}
+
+/// Takes the next line off `rest`: up to LF, without a CR right before the LF.
+std::string_view next_line(std::string_view& rest) {
+  const std::size_t end = rest.find('\n');
+  std::string_view line = rest.substr(0, end);
+  if (end == std::string_view::npos) {
+    rest = {};
+    return line;
+  }
+  rest.remove_prefix(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
 Wireframe parse_cg(std::string_view text, std::string_view name) {
   Wireframe w;
-  const std::vector<std::string_view> lines = split_lines(text);
-  std::size_t i = 0;
-  for (; i < lines.size(); ++i) {
-    const int at = static_cast<int>(i) + 1;
-    if (trim(lines[i]) == "Faces:") break;
-    const std::vector<std::string_view> f = words(lines[i]);
-    if (f.size() != 4) {
+  std::string_view rest = text, f[4];
+  int at = 0;  // the line number
+  bool faces = false;
+  while (!rest.empty()) {
+    const std::string_view line = next_line(rest);
+    ++at;
+    if (trim(line) == "Faces:") {
+      faces = true;
+      break;
+    }
+    if (split_words(line, f, 4) != 4) {
       malformed(name, at, "a vertex record (number, X, Y, Z) or \"Faces:\" expected");
     }
     const int expected = static_cast<int>(w.vertices.size()) + 1;
@@ -109,19 +117,18 @@ Wireframe parse_cg(std::string_view text, std::string_view name) {
     if (!x || !y || !z) malformed(name, at, "a coordinate is not a finite number");
     w.vertices.push_back({*n, *x, *y});
   }
-  if (i == lines.size()) {
-    malformed(name, static_cast<int>(i) + 1, "end of file before the record \"Faces:\"");
-  }
+  if (!faces) malformed(name, at + 1, "end of file before the record \"Faces:\"");
   const int count = static_cast<int>(w.vertices.size());
-  for (++i; i < lines.size(); ++i) {
-    const int at = static_cast<int>(i) + 1;
-    std::string_view line = trim_right(lines[i]);
+  while (!rest.empty()) {
+    std::string_view line = trim_right(next_line(rest));
+    ++at;
     if (line.empty() || line.back() != '.') {
       malformed(name, at, "a face record (two vertex numbers and \".\") expected");
     }
     line.remove_suffix(1);
-    const std::vector<std::string_view> f = words(line);
-    if (f.size() != 2) malformed(name, at, "a face record (two vertex numbers and \".\") expected");
+    if (split_words(line, f, 2) != 2) {
+      malformed(name, at, "a face record (two vertex numbers and \".\") expected");
+    }
     const std::optional<int> a = whole_int(f[0]), b = whole_int(f[1]);
     if (!a || !b) malformed(name, at, "a vertex number of the face is not an integer");
     for (int v : {*a, *b}) {
@@ -176,11 +183,12 @@ std::optional<double> field_real(std::string_view word) {
 std::optional<double> scale_from_report(std::string_view report) {
   static constexpr std::string_view kLabel = "Scale for Deformation   SCGDEF  = ";
   std::optional<double> scale;
-  for (std::string_view line : split_lines(report)) {
+  std::string_view rest = report, f[1];
+  while (!rest.empty()) {
+    const std::string_view line = next_line(rest);
     const std::size_t p = line.find(kLabel);
     if (p == std::string_view::npos) continue;
-    const std::vector<std::string_view> f = words(line.substr(p + kLabel.size()));
-    if (f.size() == 1) scale = field_real(f[0]);
+    if (split_words(line.substr(p + kLabel.size()), f, 1) == 1) scale = field_real(f[0]);
   }
   return scale;
 }
@@ -189,7 +197,9 @@ std::optional<double> scale_from_input(std::string_view input) {
   // The input language: only columns 1 to 80 count, a line with "!" in column 1 is skipped,
   // and everything from any other "!" on is a comment.
   std::vector<std::string> lines;
-  for (std::string_view raw : split_lines(input)) {
+  std::string_view rest = input;
+  while (!rest.empty()) {
+    const std::string_view raw = next_line(rest);
     std::string l(raw.substr(0, std::min<std::size_t>(raw.size(), 80)));
     if (!l.empty() && l[0] == '!') continue;
     const std::size_t bang = l.find('!');
@@ -214,8 +224,8 @@ std::optional<double> scale_from_input(std::string_view input) {
     // The keyword is the first six characters of the name in front of "=".
     std::string name(trim(std::string_view(l).substr(0, eq)));
     if (name.substr(0, 6) != "SCGDEF") continue;
-    const std::vector<std::string_view> f = words(std::string_view(l).substr(eq + 1));
-    if (f.empty()) return std::nullopt;
+    std::string_view f[1];
+    if (split_words(std::string_view(l).substr(eq + 1), f, 1) == 0) return std::nullopt;
     const std::optional<double> v = field_real(f[0]);
     if (!v) return std::nullopt;
     scale = *v;
