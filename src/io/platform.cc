@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/stop.h"
+
 namespace corvane {
 
 std::string Platform::path(std::string_view file_name) const {
@@ -23,7 +25,13 @@ SystemPlatform::SystemPlatform() {
   stdin_tty_ = isatty(STDIN_FILENO) == 1;
 }
 
-SystemPlatform::~SystemPlatform() { console_flush(); }
+SystemPlatform::~SystemPlatform() {
+  try {
+    console_flush();
+  } catch (const Fatal&) {
+    // Too late to report: the run has ended.
+  }
+}
 
 void SystemPlatform::console_write(std::string_view bytes) {
   out_ += bytes;
@@ -33,11 +41,15 @@ void SystemPlatform::console_write(std::string_view bytes) {
 void SystemPlatform::console_flush() {
   const char* p = out_.data();
   std::size_t left = out_.size();
-  while (left > 0) {
+  while (left > 0 && !console_failed_) {
     ssize_t n = ::write(STDOUT_FILENO, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      break;  // the console is gone; nothing more can be shown on it
+      // The console cannot take the run's records: that ends the run as a fatal error, once;
+      // whatever comes after has nowhere to go and is dropped.
+      console_failed_ = true;
+      out_.clear();
+      throw Fatal::on("error during write", 6, "stdout");
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -51,7 +63,8 @@ bool SystemPlatform::keyboard_discard_line() {
     char c;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return any;  // a last line without its line end is still a line
+    if (n < 0) throw Fatal::on("error during read", 5, "stdin");
+    if (n == 0) return any;  // a last line without its line end is still a line
     any = true;
     if (c == '\n') return true;
   }
@@ -60,7 +73,11 @@ bool SystemPlatform::keyboard_discard_line() {
 bool SystemPlatform::keyboard_is_terminal() const { return stdin_tty_; }
 
 void SystemPlatform::error_line(std::string_view line) {
-  console_flush();
+  try {
+    console_flush();  // the console records come first
+  } catch (const Fatal&) {
+    // A console that fails here drops its records; the error line still goes out.
+  }
   std::string l(line);
   l += '\n';
   const char* p = l.data();

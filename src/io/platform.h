@@ -16,9 +16,11 @@ class Platform {
 
   /// Writes bytes to the console (channel 6); they may stay buffered until console_flush().
   virtual void console_write(std::string_view bytes) = 0;
-  /// Makes everything written to the console visible.
+  /// Makes everything written to the console visible. A console that cannot be written is a
+  /// fatal error (thrown once; later console bytes are dropped).
   virtual void console_flush() = 0;
-  /// Reads and discards one keyboard line (channel 5); false at the end of the input.
+  /// Reads and discards one keyboard line (channel 5); false at the end of the input. A failed
+  /// read is a fatal error.
   virtual bool keyboard_discard_line() = 0;
   /// True when the keyboard is a terminal (the operator's Enter then ends the prompt line).
   virtual bool keyboard_is_terminal() const = 0;
@@ -46,6 +48,7 @@ class SystemPlatform : public Platform {
  private:
   std::string out_;  // console bytes not yet written
   bool stdin_tty_ = false;
+  bool console_failed_ = false;  // a console write has failed; the console takes nothing more
 };
 
 /// A console and error stream captured in strings and a keyboard fed from given lines.

@@ -149,16 +149,20 @@ int run_program(Platform& io) {
     } catch (const Stop&) {
       status = 0;
     } catch (const Fatal& f) {
-      io.console_flush();
-      io.error_line("corvane: fatal: " + f.text);
+      io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
       status = 2;
     } catch (const std::bad_alloc&) {
-      io.console_flush();
       io.error_line("corvane: fatal: insufficient virtual memory");
       status = 2;
     }
   }  // the session closes every channel it still holds
-  io.console_flush();
+  try {
+    io.console_flush();
+  } catch (const Fatal& f) {
+    // The console failed on its last records: the run did not end as it should have.
+    io.error_line("corvane: fatal: " + f.text);
+    status = 2;
+  }
   return status;
 }
 

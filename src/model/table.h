@@ -20,7 +20,8 @@ void* allocate_zeroed(std::int64_t count, std::size_t size);
 /// Gives back what allocate_zeroed(count, size) returned.
 void release(void* p, std::int64_t count, std::size_t size);
 /// Caps the bytes all tables together may hold (the fuzzer keeps its runs small with it);
-/// a table beyond the cap is the fatal memory error. No cap unless set.
+/// a table beyond the cap is the fatal memory error. Unless set, the cap is the machine's
+/// memory and swap.
 void set_table_memory_limit(std::int64_t bytes);
 
 /// A one-index table T(i), i = 1 … size().

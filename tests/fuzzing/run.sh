@@ -1,24 +1,48 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with clang and fuzzes the whole run for a bounded time.
-# Usage: tests/fuzzing/run.sh [seconds]   (default 90)
+# Usage: tests/fuzzing/run.sh [seconds] [processes]   (defaults 90 and 1)
 # Seeds: every input file of the end-to-end cases and examples, and the kept regressions.
-# A crash or sanitizer report fails the script and leaves the input in build-fuzz/artifacts/.
+# With more than one process the fuzzer runs in fork mode and goes on after a finding, so
+# that one session can find several faults. CORVANE_FUZZ_CORPUS names a folder that keeps
+# the corpus from one session to the next (default: a temporary folder, removed after).
+# A crash, sanitizer report, timeout or out-of-memory fails the script and leaves the input
+# in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-90}
+procs=${2:-1}
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target corvane_fuzz
-corpus=$(mktemp -d)
+if [ -n "${CORVANE_FUZZ_CORPUS:-}" ]; then
+  corpus=$CORVANE_FUZZ_CORPUS
+  mkdir -p "$corpus"
+else
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+fi
 i=0
 for f in tests/cases/*/corvane_inp.txt examples/*/corvane_inp.txt tests/fuzzing/regressions/*; do
   [ -f "$f" ] || continue
+  [ "$(stat -c %s "$f")" -le 8192 ] || continue  # longer than the fuzzer's inputs
   cp "$f" "$corpus/seed$i"
   i=$((i + 1))
 done
 mkdir -p build-fuzz/artifacts
-echo "fuzzing for ${seconds}s from $i seeds"
-build-fuzz/corvane_fuzz -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+before=$(ls build-fuzz/artifacts | wc -l)
+mode=()
+if [ "$procs" -gt 1 ]; then
+  mode=(-fork="$procs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+fi
+echo "fuzzing for ${seconds}s from $i seeds with $procs process(es)"
+# UndefinedBehaviorSanitizer reports count as findings, not as notes on the way.
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+build-fuzz/corvane_fuzz "${mode[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
   -max_len=8192 -dict=tests/fuzzing/corvane.dict -print_final_stats=1 \
   -artifact_prefix=build-fuzz/artifacts/ "$corpus" 2>&1 | tail -n 25
-rm -rf "$corpus"
+after=$(ls build-fuzz/artifacts | wc -l)
+if [ "$after" -ne "$before" ]; then
+  echo "new findings in build-fuzz/artifacts/:"
+  ls -t build-fuzz/artifacts | head -n $((after - before))
+  exit 1
+fi

@@ -7,11 +7,22 @@
 //   before/               files that exist in the folder before the run
 //   folder.txt            a subfolder name: the run gets CORVANE_DIR=<temp>/<name> instead of
 //                         running in the temporary folder itself
+//   prefix.txt            shell text run in the run's folder before the executable, to set up
+//                         a fault (a limit, a changed user, a redirection). Where it holds
+//                         @EXE@, that is replaced by the quoted executable and the text runs
+//                         it itself; otherwise `exec <executable>` follows it. Its exit status
+//                         77 skips the case (the machine cannot set up the fault), with what
+//                         it wrote to standard error as the reason
+//   outside/              files that exist beside the run's folder (as ../<name>), for links
+//                         that point out of it; they must come out unchanged
 //   expected/console.txt  the standard output, byte for byte
 //   expected/stderr.txt   the standard error (default: empty)
 //   expected/status       the exit status (default: 0)
 //   expected/files/       every file the run leaves in its folder besides the input and the
 //                         before/ files, byte for byte; no other file may appear
+//
+// Files of before/ and outside/ are never changed by the run, and a symbolic link of before/
+// is still the same link afterwards.
 //
 // Setting CORVANE_REGENERATE=1 rewrites expected/ from what the run produced; check the
 // result by eye (git diff) before committing it.
@@ -112,7 +123,21 @@ Outcome run_case(const fs::path& dir, const fs::path& work) {
   envp.push_back(nullptr);
 
   // posix_spawn has no portable chdir action in this glibc; run through the shell's cd.
-  std::string script = "cd \"$0\" && exec \"$1\"";
+  std::string script = "cd \"$0\" || exit 127\n";
+  if (fs::exists(dir / "prefix.txt")) {
+    std::string prefix = slurp(dir / "prefix.txt");
+    const std::size_t at = prefix.find("@EXE@");
+    if (at == std::string::npos) {
+      script += prefix + "\nexec \"$1\"";
+    } else {
+      for (std::size_t p = at; p != std::string::npos; p = prefix.find("@EXE@", p)) {
+        prefix.replace(p, 5, "\"$1\"");
+      }
+      script += prefix;
+    }
+  } else {
+    script += "exec \"$1\"";
+  }
   std::string sh = "/bin/sh", exe = CORVANE_EXE, wd = cwd.string();
   char* argv[] = {sh.data(), const_cast<char*>("-c"), script.data(), wd.data(), exe.data(),
                   nullptr};
@@ -149,8 +174,18 @@ TEST_P(Cases, RunMatchesExpected) {
       given.insert(e.path().filename().string());
     }
   }
+  if (fs::exists(dir / "outside")) {
+    for (const auto& e : fs::directory_iterator(dir / "outside")) {
+      fs::copy(e.path(), work.parent_path() / e.path().filename());
+    }
+  }
 
   Outcome o = run_case(dir, work);
+  std::error_code perm_ec;  // a prefix may have taken the folder's write rights away
+  fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, perm_ec);
+  if (o.status == 77 && fs::exists(dir / "prefix.txt")) {
+    GTEST_SKIP() << "the fault cannot be set up here: " << o.err;
+  }
 
   const fs::path exp = dir / "expected";
   std::map<std::string, std::string> made;
@@ -200,12 +235,26 @@ TEST_P(Cases, RunMatchesExpected) {
   for (const auto& [name, bytes] : made) {
     EXPECT_TRUE(want_files.count(name) == 1) << name << " was written but is not expected";
   }
-  // Files that existed before the run are never changed by it.
+  // Files that existed before the run are never changed by it, and links stay links.
   if (fs::exists(dir / "before")) {
     for (const auto& e : fs::directory_iterator(dir / "before")) {
-      if (e.is_symlink() || !e.is_regular_file()) continue;
-      EXPECT_TRUE(slurp(e.path()) == slurp(work / e.path().filename()))
+      const fs::path after = work / e.path().filename();
+      if (e.is_symlink()) {
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(after, ec)) &&
+                    fs::read_symlink(after, ec) == fs::read_symlink(e.path()))
+            << e.path().filename() << " is no longer the same symbolic link";
+        continue;
+      }
+      if (!e.is_regular_file()) continue;
+      EXPECT_TRUE(slurp(e.path()) == slurp(after))
           << e.path().filename() << " was changed by the run";
+    }
+  }
+  if (fs::exists(dir / "outside")) {
+    for (const auto& e : fs::directory_iterator(dir / "outside")) {
+      EXPECT_TRUE(slurp(e.path()) == slurp(work.parent_path() / e.path().filename()))
+          << "outside/" << e.path().filename().string() << " was changed by the run";
     }
   }
 }

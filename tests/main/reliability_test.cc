@@ -1,0 +1,119 @@
+// Models the machine can never hold: the run refuses their tables at once with the fatal
+// memory error, before it has touched the memory, instead of paging or being killed later.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/stop.h"
+#include "model/table.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace corvane::testing {
+namespace {
+
+struct Measured {
+  int status = -1;
+  std::string err;
+  double seconds = 0.0;
+  long max_rss_kib = 0;  // the peak resident memory of the run itself
+};
+
+// Runs the executable in `dir` with empty keyboard lines and measures that one process.
+Measured run_measured(const TempDir& dir) {
+  TempDir io;
+  io.write("stdin", std::string(10, '\n'));
+  const std::string in = io.file("stdin"), out = io.file("stdout"), err = io.file("stderr");
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("CORVANE_DIR=", 0) != 0) env.emplace_back(*e);
+  }
+  env.push_back("CORVANE_DIR=" + dir.path());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = CORVANE_EXE;
+  char* argv[] = {exe.data(), nullptr};
+
+  Measured r;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return r;
+  int st = 0;
+  struct rusage ru {};
+  wait4(pid, &st, 0, &ru);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  r.max_rss_kib = ru.ru_maxrss;
+  r.err = io.read("stderr");
+  return r;
+}
+
+// The input of an end-to-end case.
+std::string case_input(const std::string& name) {
+  return read_file(std::string(CORVANE_CASES) + "/" + name + "/corvane_inp.txt");
+}
+
+TEST(MemoryRefused, TablesTooLargeForAnyMachineEndTheRunAtOnceUntouched) {
+  // bad-sysk-memory: one equation number of 2,000,000,000 in the element form, so that the
+  // vectors alone need 16 GB each and SYSK far more than can be addressed;
+  // bad-count-max: MENTS = 2147483647, element tables of tens of gigabytes.
+  for (const char* name : {"bad-sysk-memory", "bad-count-max"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    dir.write("corvane_inp.txt", case_input(name));
+    const Measured r = run_measured(dir);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("corvane: fatal: insufficient virtual memory\n", r.err);
+    EXPECT_LT(r.seconds, 1.0);
+    // Touching even one of the tables would cost gigabytes.
+    EXPECT_LT(r.max_rss_kib, 200 * 1024);
+  }
+}
+
+TEST(MemoryRefused, TablesTogetherBeyondTheMachineAreRefused) {
+  struct sysinfo si {};
+  ASSERT_EQ(0, sysinfo(&si));
+  const std::int64_t machine =
+      (static_cast<std::int64_t>(si.totalram) + static_cast<std::int64_t>(si.totalswap)) *
+      static_cast<std::int64_t>(si.mem_unit);
+  // Each of the two tables alone is granted (its pages stay untouched); both together would
+  // exceed the machine's memory and swap, so the second is the fatal memory error.
+  const std::int64_t part = machine / 10 * 6;
+  Table1<char> first;
+  first.create(part);
+  EXPECT_EQ(part, first.size());
+  Table1<char> second;
+  try {
+    second.create(part);
+    ADD_FAILURE() << "a second table of " << part << " bytes was granted";
+  } catch (const Fatal& f) {
+    EXPECT_EQ("insufficient virtual memory", f.text);
+  }
+  EXPECT_FALSE(second.exists());
+  // The refused request holds nothing: a small table can still be had.
+  Table1<char> small;
+  small.create(1 << 20);
+  small(1 << 20) = 'x';
+  EXPECT_EQ('x', small(1 << 20));
+}
+
+}  // namespace
+}  // namespace corvane::testing
