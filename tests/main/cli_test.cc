@@ -3,6 +3,7 @@
 // arguments the run starts as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/record.h"
@@ -28,6 +30,15 @@ using plot::Wireframe;
 struct Point {
   double x, y;
 };
+
+/// `before`, the number and `after` as one text (built by appending, which keeps g++ 12's
+/// optimiser from a false -Wrestrict warning on "literal" + std::to_string(…)).
+std::string with_number(std::string_view before, long long n, std::string_view after) {
+  std::string s(before);
+  s += std::to_string(n);
+  s += after;
+  return s;
+}
 
 /// A CG file as corvane writes it: vertex records I7,3(1X,E15.5), "Faces:", face records
 /// 2I7,A with ".", every record ending with CR LF.
@@ -264,7 +275,7 @@ TEST(PlotSvg, WellFormedWithTheFilesCountsAndYUp) {
 
   // Node numbers at the undeformed nodes, the scale, the box.
   for (int n = 1; n <= 4; ++n) {
-    EXPECT_NE(std::string::npos, doc.find(">" + std::to_string(n) + "</text>")) << n;
+    EXPECT_NE(std::string::npos, doc.find(with_number(">", n, "</text>"))) << n;
   }
   EXPECT_EQ(std::string::npos, doc.find(">5</text>"));
   EXPECT_NE(std::string::npos, doc.find("displacements drawn 25 times their size "
@@ -498,10 +509,10 @@ TEST(PlotExamples, EachExampleRunsDrawsAndGivesItsKeyResult) {
     const Drawn i = drawn(svg, "initial"), d = drawn(svg, "deformed");
     EXPECT_EQ(ifc, i.segments);
     EXPECT_EQ(dfc, d.segments);
-    EXPECT_NE(std::string::npos, i.group.find("data-vertices=\"" + std::to_string(iv) + "\""));
-    EXPECT_NE(std::string::npos, d.group.find("data-vertices=\"" + std::to_string(dv) + "\""));
-    EXPECT_NE(std::string::npos, svg.find(">" + std::to_string(iv) + "</text>"));
-    EXPECT_EQ(std::string::npos, svg.find(">" + std::to_string(iv + 1) + "</text>"));
+    EXPECT_NE(std::string::npos, i.group.find(with_number("data-vertices=\"", iv, "\"")));
+    EXPECT_NE(std::string::npos, d.group.find(with_number("data-vertices=\"", dv, "\"")));
+    EXPECT_NE(std::string::npos, svg.find(with_number(">", iv, "</text>")));
+    EXPECT_EQ(std::string::npos, svg.find(with_number(">", iv + 1, "</text>")));
     EXPECT_NE(std::string::npos, svg.find("times their size (SCGDEF, from corvane_out.txt)"));
   }
 }
