@@ -88,7 +88,7 @@ TEST(RecordEditE, Fields) {
   for (const ECase& c : cases) {
     std::string out = "#";
     edit_e(out, c.x, c.w, c.d, c.letter);
-    EXPECT_EQ("#" + std::string(c.expected), out)
+    EXPECT_EQ(std::string("#").append(c.expected), out)
         << "x=" << c.x << " " << c.letter << c.w << "." << c.d;
   }
 }
@@ -114,7 +114,7 @@ TEST(RecordEditI, Fields) {
   for (const auto& c : cases) {
     std::string out = "#";
     EXPECT_EQ(c.fits, edit_i(out, c.v, c.w)) << c.v << " I" << c.w;
-    EXPECT_EQ("#" + std::string(c.expected), out) << c.v << " I" << c.w;
+    EXPECT_EQ(std::string("#").append(c.expected), out) << c.v << " I" << c.w;
   }
 }
 
@@ -160,7 +160,7 @@ TEST(RecordListReal, BothFormsAndBoundaries) {
   for (const auto& c : cases) {
     std::string out = "#";
     edit_list_real(out, c.x);
-    EXPECT_EQ("#" + std::string(c.expected), out) << "x=" << c.x;
+    EXPECT_EQ(std::string("#").append(c.expected), out) << "x=" << c.x;
   }
 }
 
@@ -184,7 +184,7 @@ TEST(RecordListDirected, Records) {
   for (const auto& c : cases) {
     std::string out = "#";
     list_directed(out, c.items);
-    EXPECT_EQ("#" + std::string(c.expected), out);
+    EXPECT_EQ(std::string("#").append(c.expected), out);
   }
 }
 

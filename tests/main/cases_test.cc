@@ -78,7 +78,9 @@ std::string first_difference(const std::string& want, const std::string& got) {
   auto line_at = [&](const std::string& s) {
     if (start >= s.size()) return std::string("<end of file>");
     std::size_t e = s.find('\n', start);
-    return "[" + s.substr(start, e == std::string::npos ? std::string::npos : e - start) + "]";
+    std::string shown("[");
+    shown.append(s, start, e == std::string::npos ? std::string::npos : e - start);
+    return shown.append("]");
   };
   return "first difference in line " + std::to_string(line) + "\n  expected: " + line_at(want) +
          "\n  actual:   " + line_at(got) + "\n  (sizes " + std::to_string(want.size()) + " and " +
