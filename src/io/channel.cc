@@ -68,6 +68,7 @@ void ConsoleChannel::put_open(const Layout& layout, std::initializer_list<Item> 
 void ConsoleChannel::end_open_record() { emit("\r\n"); }
 
 FileChannel::~FileChannel() {
+  if (held_ >= 0) ::close(held_);
   if (fd_ >= 0) {
     // The run is unwinding: keep what was written; a failure here can no longer be reported.
     try {
@@ -86,6 +87,19 @@ int FileChannel::open_with(int flags) {
   if (fd < 0) return open_outcome(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 30;
+  }
+  if ((flags & O_CREAT) != 0) {
+    // A second descriptor keeps the created file alive, so that its number cannot pass to a
+    // file made anew under the name after this one was removed.
+    if (held_ < 0) held_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    created_ = true;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+  } else if (created_ && (st.st_dev != dev_ || st.st_ino != ino_)) {
+    // Another file has taken the place of the one this channel created (while the run waited
+    // for the operator): it is not the run's to write.
     ::close(fd);
     return 30;
   }

@@ -8,6 +8,8 @@
 // run, the file is closed with everything written so far. A failed write is a fatal error.
 #pragma once
 
+#include <sys/types.h>
+
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -79,7 +81,8 @@ class FileChannel : public Channel {
 
   /// Opens with status "new": creates the file, failing when it exists. Returns the outcome.
   int open_new();
-  /// Opens with status "old" at the end of the file. Returns the outcome.
+  /// Opens with status "old" at the end of the file. Returns the outcome; after open_new(),
+  /// a file that is no longer the one created (removed and made anew) fails with 30.
   int open_append();
   /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
   int close();
@@ -95,6 +98,11 @@ class FileChannel : public Channel {
   std::string file_name_;
   std::string pending_;  // bytes not yet handed to the file
   int fd_ = -1;
+  // The file this channel created, so that reopening appends to that file only.
+  bool created_ = false;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  int held_ = -1;  // a descriptor of the created file, held until the channel goes
 };
 
 }  // namespace corvane

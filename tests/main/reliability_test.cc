@@ -1,5 +1,6 @@
-// Models the machine can never hold: the run refuses their tables at once with the fatal
-// memory error, before it has touched the memory, instead of paging or being killed later.
+// Faults beyond what the end-to-end cases can set up: models the machine can never hold (the
+// run refuses their tables at once with the fatal memory error, before it has touched the
+// memory, instead of paging or being killed later), and a report replaced while the run waits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -9,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "io/report.h"
 #include "io/stop.h"
 #include "model/table.h"
 #include "test_support.h"
@@ -113,6 +116,35 @@ TEST(MemoryRefused, TablesTogetherBeyondTheMachineAreRefused) {
   small.create(1 << 20);
   small(1 << 20) = 'x';
   EXPECT_EQ('x', small(1 << 20));
+}
+
+TEST(ReplacedReport, AnotherFileInItsPlaceIsNeverAppendedTo) {
+  Sandbox sb;
+  EXPECT_EQ("", sb.run([](Session& s) {
+    open_outfile(s);
+    s.out.line("block 1");
+    close_outfile(s);
+  }));
+  // While the run waits for the operator, the report is removed and another file made anew
+  // under its name.
+  ASSERT_EQ(0, std::remove(sb.dir.file("corvane_out.txt").c_str()));
+  sb.dir.write("corvane_out.txt", "someone else's file\r\n");
+  sb.io.console.clear();
+  EXPECT_EQ("stop", sb.run(open_outfile));
+  EXPECT_EQ(crlf("          30 error: can not open  C:\\corvane\\corvane_out.txt\n"), sb.io.console);
+  EXPECT_EQ("someone else's file\r\n", sb.report());
+}
+
+TEST(ReplacedReport, TheSameFileIsReopened) {
+  Sandbox sb;
+  EXPECT_EQ("", sb.run([](Session& s) {
+    for (const char* block : {"block 1", "block 2"}) {
+      open_outfile(s);
+      s.out.line(block);
+      close_outfile(s);
+    }
+  }));
+  EXPECT_EQ(crlf("block 1\nblock 2\n"), sb.report());
 }
 
 }  // namespace
