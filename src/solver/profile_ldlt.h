@@ -1,0 +1,47 @@
+// The decomposition and solution on the profile store, fast and bit for bit the same as the
+// plain loops over full-height columns.
+//
+// The plain loops form every entry (i, j) as s = K(i, j); for k = 1 … i-1: t = S(k, j)·S(k, k);
+// t = t·S(k, i); s = s - t; and then S(i, j) = s / D(i) (the pivot D(i) the same with j = i,
+// without the division). The value depends only on the final entries of the rows k < i, so
+// any order of work that forms each entry by the same operations, with its terms in increasing
+// k, gives the same bits. A term whose row k lies above the top of column i or of column j has
+// the factor 0.0 and is +0 or -0; taking it away changes nothing, because s is never -0 (the
+// assembly builds every entry on +0.0, and a difference is -0 only when its left side is).
+// That holds as long as every value is finite. An infinity or a NaN (only absurd input makes
+// one) is not a zero times something: the first column that holds one is formed again by the
+// plain loops, and what follows from it (a NaN pivot there, or an infinite pivot and a NaN in
+// the next row) is reported at the same row; the solution takes the same care.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+namespace corvane {
+
+/// Pivots of the first row at or below this magnitude (1.0E-16 taken in single precision)
+/// count as zero; later rows stop only on an exact 0.0.
+inline constexpr double kFirstPivotMin = static_cast<double>(1.0E-16f);
+/// A pivot that has shrunk to this fraction of the diagonal entry it started from has lost
+/// every significant digit but a few: the structure is most likely a mechanism.
+inline constexpr double kLostDigits = 1.0E-12;
+
+/// What a decomposition met, in the order the plain loops meet it.
+struct Pivots {
+  std::int64_t zero_row = 0;  ///< the row of the zero pivot that ended it, 0 when none
+  std::int64_t lost_row = 0;  ///< the first row before it whose pivot lost its digits, or 0
+  int nneg = 0;               ///< negative pivots, counted when it got through every row
+};
+
+/// Decomposes SYSK in place on its profile; stops at a zero pivot (SYSK is then left partly
+/// decomposed) and counts the negative pivots otherwise. Writes nothing.
+Pivots decompose_profile(Model& m);
+/// Solves RHS in place with the factors in SYSK: forward, diagonal, backward.
+void solve_profile(Model& m);
+
+/// Threads the decomposition may use: the processors this process may run on, or `threads`
+/// when it is set above 0 (the benchmark and the tests set it).
+void set_decomposition_threads(int threads);
+
+}  // namespace corvane

@@ -1,0 +1,289 @@
+// The decomposition and solution on the profile store against the plain loops over a dense
+// upper triangle, written out here as they stand, on random profile matrices: every factor,
+// every solution and every stop must agree bit for bit, with one thread and with several.
+#include "solver/profile_ldlt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "solver/profile.h"
+
+namespace corvane::testing {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The upper triangle at full height, column by column.
+struct Dense {
+  explicit Dense(std::int64_t size) : n(size), v(static_cast<std::size_t>(size * (size + 1) / 2)) {}
+  double& at(std::int64_t i, std::int64_t j) { return v[(j - 1) * j / 2 + (i - 1)]; }
+  std::int64_t n;
+  std::vector<double> v;
+};
+
+// The loops of the decomposition exactly as they are written for the full-height store.
+Pivots plain_decompose(Dense& S) {
+  Pivots out;
+  const std::int64_t n = S.n;
+  bool warned = false;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    double d = S.at(i, i);
+    if (i == 1) {
+      if (!(std::fabs(d) > 1.0000000168623835E-16)) {
+        out.zero_row = 1;
+        return out;
+      }
+    } else {
+      const double kii = d;
+      for (std::int64_t k = 1; k < i; ++k) {
+        double t = S.at(k, i) * S.at(k, k);
+        t = t * S.at(k, i);
+        d = d - t;
+      }
+      S.at(i, i) = d;
+      if (d == 0.0 || std::isnan(d)) {
+        out.zero_row = i;
+        return out;
+      }
+      if (!warned && std::fabs(d) <= 1.0E-12 * std::fabs(kii)) {
+        warned = true;
+        out.lost_row = i;
+      }
+    }
+    for (std::int64_t j = i + 1; j <= n; ++j) {
+      double s = S.at(i, j);
+      for (std::int64_t k = 1; k < i; ++k) {
+        double t = S.at(k, j) * S.at(k, k);
+        t = t * S.at(k, i);
+        s = s - t;
+      }
+      S.at(i, j) = s / d;
+    }
+  }
+  for (std::int64_t i = 1; i <= n; ++i) {
+    if (S.at(i, i) < 0.0) ++out.nneg;
+  }
+  return out;
+}
+
+void plain_solve(Dense& S, std::vector<double>& r) {  // r[i - 1] is RHS(i)
+  const std::int64_t n = S.n;
+  for (std::int64_t i = 2; i <= n; ++i) {
+    double s = r[i - 1];
+    for (std::int64_t k = 1; k < i; ++k) s = s - S.at(k, i) * r[k - 1];
+    r[i - 1] = s;
+  }
+  for (std::int64_t i = 1; i <= n; ++i) r[i - 1] = r[i - 1] / S.at(i, i);
+  for (std::int64_t i = n - 1; i >= 1; --i) {
+    double s = r[i - 1];
+    for (std::int64_t k = i + 1; k <= n; ++k) s = s - S.at(i, k) * r[k - 1];
+    r[i - 1] = s;
+  }
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Gives the model the profile of `tops` (tops[j - 1] is the top of column j).
+void set_profile(Model& m, const std::vector<std::int64_t>& tops) {
+  m.NDOFS = static_cast<int>(tops.size());
+  m.LSKYCOL.create(m.NDOFS);
+  m.RHS.create(m.NDOFS);
+  std::int64_t next = 1;
+  for (std::int64_t j = 1; j <= m.NDOFS; ++j) {
+    m.LSKYCOL(j) = next;
+    next += j - tops[j - 1] + 1;
+  }
+  m.LSKYMAX = next - 1;
+  m.SYSK.create(m.LSKYMAX);
+}
+
+enum class Kind { definite, indefinite, singular, nonfinite };
+
+// A random symmetric matrix on a random profile, in the model and in the dense triangle.
+struct Case {
+  Case(std::uint64_t seed, Kind kind) : rng(seed), dense(1) {
+    const int n = std::uniform_int_distribution<int>(1, 260)(rng);
+    const int band = std::uniform_int_distribution<int>(0, 40)(rng);
+    std::vector<std::int64_t> tops(n);
+    for (int j = 1; j <= n; ++j) {
+      if (uniform() < 0.04) {
+        tops[j - 1] = std::uniform_int_distribution<int>(1, j)(rng);  // a column reaching far up
+      } else {
+        tops[j - 1] = std::max(1, j - std::uniform_int_distribution<int>(0, band)(rng));
+      }
+    }
+    const int twin = kind == Kind::singular && n >= 2
+                         ? std::uniform_int_distribution<int>(2, n)(rng) : 0;
+    if (twin != 0) tops[twin - 1] = std::min(tops[twin - 1], tops[twin - 2]);
+    set_profile(m, tops);
+    dense = Dense(n);
+    std::vector<double> diag(n, 1.0);
+    for (int j = 1; j <= n; ++j) {
+      for (std::int64_t i = tops[j - 1]; i < j; ++i) {
+        const double v = uniform() < 0.2 ? 0.0 : 2.0 * uniform() - 1.0;
+        put(i, j, v);
+        diag[i - 1] += std::fabs(v);
+        diag[j - 1] += std::fabs(v);
+      }
+    }
+    for (int j = 1; j <= n; ++j) {
+      double d = diag[j - 1];
+      if (kind == Kind::indefinite) d = (uniform() < 0.1 ? -1.0 : 1.0) * d * uniform();
+      put(j, j, d);
+    }
+    if (twin != 0) {
+      // Rows twin - 1 and twin of the leading block made equal, or all but equal: the pivot of
+      // row twin is an exact zero, a rounding residue, or a few digits of what it was.
+      const int j = twin;
+      const std::int64_t top = tops[j - 2];
+      for (std::int64_t i = tops[j - 1]; i < top; ++i) put(i, j, 0.0);
+      for (std::int64_t i = top; i < j - 1; ++i) put(i, j, dense.at(i, j - 1));
+      const double djj = dense.at(j - 1, j - 1);
+      put(j - 1, j, djj);
+      const double nudge[] = {0.0, 0.0, 1.0E-15, 1.0E-13, 1.0E-11};
+      put(j, j, djj * (1.0 + nudge[std::uniform_int_distribution<int>(0, 4)(rng)]));
+    }
+    if (kind == Kind::nonfinite) {
+      const double odd[] = {kInf, -kInf, kNaN, 1.0E300, -1.0E300, 1.0E-300};
+      const int count = std::uniform_int_distribution<int>(1, 3)(rng);
+      for (int c = 0; c < count; ++c) {
+        // Often in the last column, where the decomposition gets through and the solution
+        // meets what it left.
+        const int j = uniform() < 0.4 ? n : std::uniform_int_distribution<int>(1, n)(rng);
+        const std::int64_t i = std::uniform_int_distribution<std::int64_t>(tops[j - 1], j)(rng);
+        put(i, j, odd[std::uniform_int_distribution<int>(0, 5)(rng)]);
+      }
+    }
+  }
+  double uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+  void put(std::int64_t i, std::int64_t j, double v) {
+    m.SYSK(m.LSKYCOL(j) + j - i) = v;
+    dense.at(i, j) = v;
+  }
+
+  std::mt19937_64 rng;
+  Model m;
+  Dense dense;
+};
+
+// Decomposes (and, when it gets through without negative pivots, solves) both ways and
+// compares every bit.
+void check(Case& c, int threads, const char* what) {
+  Model& m = c.m;
+  const std::int64_t n = m.NDOFS;
+  set_decomposition_threads(threads);
+  const Pivots got = decompose_profile(m);
+  set_decomposition_threads(0);
+  const Pivots want = plain_decompose(c.dense);
+  ASSERT_EQ(got.zero_row, want.zero_row) << what;
+  ASSERT_EQ(got.lost_row, want.lost_row) << what;
+  if (want.zero_row != 0) return;  // the factors of a stopped decomposition are never read
+  ASSERT_EQ(got.nneg, want.nneg) << what;
+  for (std::int64_t j = 1; j <= n; ++j) {
+    const std::int64_t top = column_top(m, j);
+    for (std::int64_t i = 1; i <= j; ++i) {
+      if (i < top) {
+        ASSERT_EQ(c.dense.at(i, j), 0.0) << what << " (" << i << "," << j << ") above the top";
+      } else {
+        ASSERT_TRUE(same_bits(m.SYSK(m.LSKYCOL(j) + j - i), c.dense.at(i, j)))
+            << what << " (" << i << "," << j << "): " << m.SYSK(m.LSKYCOL(j) + j - i)
+            << " != " << c.dense.at(i, j);
+      }
+    }
+  }
+  if (want.nneg != 0) return;
+  std::vector<double> r(static_cast<std::size_t>(n));
+  // Now and then a load that is -0, infinite, NaN or huge: the terms the profile leaves out
+  // must still leave what the plain loops leave.
+  const double odd[] = {-0.0, kInf, -kInf, kNaN, 1.0E300, -1.0E-300};
+  const bool odd_loads = c.uniform() < 0.5;
+  for (auto& v : r) {
+    const double u = c.uniform();
+    if (odd_loads && u < 0.03) {
+      v = odd[std::uniform_int_distribution<int>(0, 5)(c.rng)];
+    } else {
+      v = u < 0.3 ? 0.0 : 2.0 * c.uniform() - 1.0;
+    }
+  }
+  for (std::int64_t i = 1; i <= n; ++i) m.RHS(i) = r[i - 1];
+  solve_profile(m);
+  plain_solve(c.dense, r);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    ASSERT_TRUE(same_bits(m.RHS(i), r[i - 1]))
+        << what << " RHS(" << i << "): " << m.RHS(i) << " != " << r[i - 1];
+  }
+}
+
+TEST(ProfileLdlt, MatchesThePlainLoopsOnDefiniteMatrices) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    Case c(seed, Kind::definite);
+    check(c, 1 + static_cast<int>(seed % 4), "definite");
+  }
+}
+
+TEST(ProfileLdlt, MatchesThePlainLoopsOnIndefiniteMatrices) {
+  // Negative pivots, tiny ones that lose their digits, and zero pivots where a lane of random
+  // signs cancels.
+  for (std::uint64_t seed = 1001; seed <= 1120; ++seed) {
+    Case c(seed, Kind::indefinite);
+    check(c, 1 + static_cast<int>(seed % 3), "indefinite");
+  }
+}
+
+TEST(ProfileLdlt, LeftOutTermsStillMeetMinusZerosAndInfiniteLoads) {
+  // A diagonal matrix: every term of every sum lies above a top and is left out. In the plain
+  // loops a -0 that meets a term 0.0·RHS(k) with RHS(k) negative becomes +0, in the forward
+  // substitution (RHS(3) of the first load) as in the back substitution (RHS(1) of the
+  // second); an infinite RHS(3) makes every row above it a NaN (the third).
+  struct Load { std::vector<double> p; int row; bool nan; };
+  const Load loads[] = {{{-1.0, 2.0, -0.0}, 3, false},
+                        {{-0.0, -1.0, 5.0}, 1, false},
+                        {{1.0, 2.0, kInf}, 2, true}};
+  for (const Load& load : loads) {
+    Model m;
+    set_profile(m, {1, 2, 3});
+    Dense dense(3);
+    for (int j = 1; j <= 3; ++j) {
+      m.SYSK(m.LSKYCOL(j)) = 2.0 * j;
+      dense.at(j, j) = 2.0 * j;
+    }
+    std::vector<double> r = load.p;
+    for (int i = 1; i <= 3; ++i) m.RHS(i) = r[i - 1];
+    ASSERT_EQ(decompose_profile(m).nneg, 0);
+    ASSERT_EQ(plain_decompose(dense).nneg, 0);
+    solve_profile(m);
+    plain_solve(dense, r);
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_TRUE(same_bits(m.RHS(i), r[i - 1])) << i << ": " << m.RHS(i) << " " << r[i - 1];
+    }
+    const double v = r[load.row - 1];
+    if (load.nan) {
+      EXPECT_TRUE(std::isnan(v) && std::isnan(r[0])) << load.row;
+    } else {
+      EXPECT_TRUE(v == 0.0 && !std::signbit(v)) << load.row;
+    }
+  }
+}
+
+TEST(ProfileLdlt, MatchesThePlainLoopsOnSingularMatrices) {
+  for (std::uint64_t seed = 3001; seed <= 3120; ++seed) {
+    Case c(seed, Kind::singular);
+    check(c, 1 + static_cast<int>(seed % 3), "singular");
+  }
+}
+
+TEST(ProfileLdlt, FollowsInfinitiesAndNaNsLikeThePlainLoops) {
+  for (std::uint64_t seed = 2001; seed <= 2200; ++seed) {
+    Case c(seed, Kind::nonfinite);
+    check(c, 1 + static_cast<int>(seed % 2), "nonfinite");
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
