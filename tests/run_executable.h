@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct ExeResult {
   int status = -1;  // exit status, 128 + signal when killed
   std::string out;  // standard output
   std::string err;  // standard error
+  double seconds = 0.0;  // wall time from start to end
+  long max_rss_kib = 0;  // peak resident memory of the process
 };
 
 /// Runs `exe` with `args` in the folder `cwd`, with `input` as standard input and with
@@ -56,11 +60,15 @@ inline ExeResult run_executable(const std::string& exe, const std::vector<std::s
 
   ExeResult r;
   pid_t pid;
+  const auto start = std::chrono::steady_clock::now();
   const int rc = posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return r;
   int st = 0;
-  waitpid(pid, &st, 0);
+  struct rusage ru {};
+  wait4(pid, &st, 0, &ru);  // the shell execs the program: its usage is the program's
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.max_rss_kib = ru.ru_maxrss;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   r.out = io.read("stdout");
   r.err = io.read("stderr");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with clang and fuzzes the whole run for a bounded time.
-# Usage: tests/fuzzing/run.sh [seconds] [processes]   (defaults 90 and 1)
+# Usage: tests/fuzzing/run.sh [seconds] [processes] [libFuzzer flags...]   (defaults 90 and 1;
+# later flags win, e.g. -max_len=32768 -use_value_profile=1)
 # Seeds: every input file of the end-to-end cases and examples, and the kept regressions.
 # With more than one process the fuzzer runs in fork mode and goes on after a finding, so
 # that one session can find several faults. CORVANE_FUZZ_CORPUS names a folder that keeps
@@ -11,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-90}
 procs=${2:-1}
+shift $(( $# < 2 ? $# : 2 ))
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target corvane_fuzz
@@ -39,7 +41,7 @@ echo "fuzzing for ${seconds}s from $i seeds with $procs process(es)"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 build-fuzz/corvane_fuzz "${mode[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
   -max_len=8192 -dict=tests/fuzzing/corvane.dict -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/artifacts/ "$corpus" 2>&1 | tail -n 25
+  -artifact_prefix=build-fuzz/artifacts/ "$@" "$corpus" 2>&1 | tail -n 25
 after=$(ls build-fuzz/artifacts | wc -l)
 if [ "$after" -ne "$before" ]; then
   echo "new findings in build-fuzz/artifacts/:"

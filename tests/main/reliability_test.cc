@@ -1,73 +1,21 @@
 // Faults beyond what the end-to-end cases can set up: models the machine can never hold (the
 // run refuses their tables at once with the fatal memory error, before it has touched the
 // memory, instead of paging or being killed later), and a report replaced while the run waits.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/sysinfo.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "io/report.h"
 #include "io/stop.h"
 #include "model/table.h"
+#include "run_executable.h"
 #include "test_support.h"
-
-extern char** environ;
 
 namespace corvane::testing {
 namespace {
-
-struct Measured {
-  int status = -1;
-  std::string err;
-  double seconds = 0.0;
-  long max_rss_kib = 0;  // the peak resident memory of the run itself
-};
-
-// Runs the executable in `dir` with empty keyboard lines and measures that one process.
-Measured run_measured(const TempDir& dir) {
-  TempDir io;
-  io.write("stdin", std::string(10, '\n'));
-  const std::string in = io.file("stdin"), out = io.file("stdout"), err = io.file("stderr");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("CORVANE_DIR=", 0) != 0) env.emplace_back(*e);
-  }
-  env.push_back("CORVANE_DIR=" + dir.path());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exe = CORVANE_EXE;
-  char* argv[] = {exe.data(), nullptr};
-
-  Measured r;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  const int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return r;
-  int st = 0;
-  struct rusage ru {};
-  wait4(pid, &st, 0, &ru);
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  r.max_rss_kib = ru.ru_maxrss;
-  r.err = io.read("stderr");
-  return r;
-}
 
 // The input of an end-to-end case.
 std::string case_input(const std::string& name) {
@@ -82,7 +30,7 @@ TEST(MemoryRefused, TablesTooLargeForAnyMachineEndTheRunAtOnceUntouched) {
     SCOPED_TRACE(name);
     TempDir dir;
     dir.write("corvane_inp.txt", case_input(name));
-    const Measured r = run_measured(dir);
+    const ExeResult r = run_executable(CORVANE_EXE, {}, dir.path(), "", std::string(10, '\n'));
     EXPECT_EQ(2, r.status);
     EXPECT_EQ("corvane: fatal: insufficient virtual memory\n", r.err);
     EXPECT_LT(r.seconds, 1.0);
