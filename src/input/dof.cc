@@ -8,6 +8,7 @@
 
 #include "input/fields.h"
 #include "input/input_file_reader.h"
+#include "solver/profile.h"
 
 namespace corvane {
 
@@ -95,7 +96,8 @@ void read_dof(Session& s, InputFile& in) {
   } else {
     read_node_form(s, in);
   }
-  m.size_in_dof();
+  // The profile of SYSK needs the element equations, complete only after PUT_NEQELE.
+  m.size_in_dof(m.full_height);
 
   if (m.INPNEQ == 0) {
     static const Layout node{"TR2,\" node #:\",I5,\" eqs # for 3 dofs:\",3I6"};
@@ -116,6 +118,8 @@ void read_dof(Session& s, InputFile& in) {
     }
     if (m.INWAIT != 0 && e % 4 == 0) wait_enter(s);
   }
+
+  if (!m.full_height) size_profile(m);
 
   // "   " + "number of system DOFs" in Shift-JIS + " (NDOFS) =": 25 bytes.
   static const Layout summary{

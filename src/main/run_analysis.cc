@@ -10,6 +10,7 @@
 #include "input/read_input.h"
 #include "io/report.h"
 #include "solver/ldlt.h"
+#include "solver/profile.h"
 #include "solver/skyline.h"
 
 namespace corvane {
@@ -55,7 +56,7 @@ void run_analysis(Session& s) {
     open_outfile(s);
     s.out.list({"   +------ System Stiffness Matrix (symmetric) -----+"});
     for (std::int64_t k = 1; k <= m.NDOFS; ++k) {
-      for (std::int64_t j = 1; j <= k; ++j) {
+      for (std::int64_t j = column_top(m, k); j <= k; ++j) {  // 0.0 above the top
         double v = m.SYSK(lsky(s, j, k));
         if (std::fabs(v) >= kSyskMin) s.out.put(entry, {j, k, v});
       }
@@ -75,7 +76,7 @@ void run_analysis(Session& s) {
     open_outfile(s);
     s.out.list({"   +------ LDLT-Decomposed System Stiffness -------+"});
     for (std::int64_t k = 1; k <= m.NDOFS; ++k) {
-      for (std::int64_t j = 1; j <= k; ++j) {
+      for (std::int64_t j = column_top(m, k); j <= k; ++j) {  // 0.0 above the top
         double v = m.SYSK(lsky(s, j, k));
         if (std::fabs(v) >= kFactorMin) s.out.put(j == k ? diag : upper, {j, k, v});
       }

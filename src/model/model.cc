@@ -89,11 +89,12 @@ void Model::size_after_system() {
   }
 }
 
-void Model::size_in_dof() {
+void Model::size_in_dof(bool full_height_sysk) {
   PVEC.create(NDOFS);
   RHS.create(NDOFS);
   TTLDOF.create(NDOFS);
   LSKYCOL.create(NDOFS);
+  if (!full_height_sysk) return;
   const std::int64_t n = NDOFS;
   LSKYMAX = (n * n - n) / 2 + n;
   // SYSK is created before LSKYCOL is filled, so that a store too large for the machine is

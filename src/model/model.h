@@ -66,8 +66,14 @@ struct Model {
 
   /// Creates and clears the node, element and section tables (end of (SYSTEM)).
   void size_after_system();
-  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, fills LSKYCOL, computes LSKYMAX and creates SYSK.
-  void size_in_dof();
+  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, fills LSKYCOL, computes LSKYMAX and creates SYSK,
+  /// every column at full height; with `full_height_sysk` false only the first four, for the
+  /// profile of solver/profile.h to fill once the element equations are known.
+  void size_in_dof(bool full_height_sysk = true);
+
+  /// SYSK at full height, decomposed by the plain loops: the reference that the profile
+  /// store, which a run uses, is tested against. Only tests set it.
+  bool full_height = false;
 };
 
 }  // namespace corvane

@@ -1,27 +1,22 @@
 // Decomposition of SYSK in place into U(transposed)·D·U, and the solution of RHS in place.
 //
-// The decomposition goes row by row; every sum runs over all earlier rows, so the full-height
-// columns are used as they are. The entries are reached through LSKYCOL directly (the entry of
-// row j and column k at LSKYCOL(k) + k - j), which is the addressing of lsky() without its
-// checks: every row and column number here lies in 1..NDOFS.
+// A run works on the profile store (profile_ldlt.h). The plain loops below, on the store at
+// full height, are the reference it is tested against: the decomposition goes row by row and
+// every sum runs over all earlier rows, so the full-height columns are used as they are. The
+// entries are reached through LSKYCOL directly (the entry of row j and column k at
+// LSKYCOL(k) + k - j), which is the addressing of lsky() without its checks: every row and
+// column number here lies in 1..NDOFS. Both report the same records at the same rows.
 #include "solver/ldlt.h"
 
 #include <cmath>
 #include <string>
 
 #include "io/report.h"
+#include "solver/profile_ldlt.h"
 
 namespace corvane {
 
 namespace {
-
-// Pivots of the first row at or below this magnitude (1.0E-16 taken in single precision)
-// count as zero; later rows stop only on an exact 0.0.
-constexpr double kFirstPivotMin = static_cast<double>(1.0E-16f);
-
-// A pivot that has shrunk to this fraction of the diagonal entry it started from has lost
-// every significant digit but a few: the structure is most likely a mechanism.
-constexpr double kLostDigits = 1.0E-12;
 
 // "剛性行列が特異行列です!入力データをチェックせよ." in Shift-JIS: the stiffness matrix is
 // singular, look over the input data.
@@ -52,6 +47,22 @@ struct Columns {
   stop(s);
 }
 
+// The warning on the first pivot that has lost its digits; the run goes on.
+void lost_digits(Session& s, std::int64_t i) {
+  s.io.error_line("corvane: warning: equation " + std::to_string(i) +
+                  " is singular to working precision; the results are not reliable");
+}
+
+// Negative pivots: the report record and the stop, once the whole decomposition is stored.
+void negative_pivots(Session& s, int nneg) {
+  if (nneg != 0) {
+    open_outfile(s);
+    s.out.list({" warning: negative diagonals in [D]! "});
+    close_outfile(s);
+    stop(s, "  warning: negative pivot(s) in LDLT-decomposition");
+  }
+}
+
 void decompose(Session& s, int& nneg) {
   Model& m = s.m;
   const std::int64_t n = m.NDOFS;
@@ -77,8 +88,7 @@ void decompose(Session& s, int& nneg) {
       if (d == 0.0 || std::isnan(d)) zero_pivot(s, i);
       if (!warned && std::fabs(d) <= kLostDigits * std::fabs(kii)) {
         warned = true;
-        s.io.error_line("corvane: warning: equation " + std::to_string(i) +
-                        " is singular to working precision; the results are not reliable");
+        lost_digits(s, i);
       }
     }
     for (std::int64_t j = i + 1; j <= n; ++j) {
@@ -97,12 +107,16 @@ void decompose(Session& s, int& nneg) {
   for (std::int64_t i = 1; i <= n; ++i) {
     if (c.diag(i) < 0.0) ++nneg;
   }
-  if (nneg != 0) {
-    open_outfile(s);
-    s.out.list({" warning: negative diagonals in [D]! "});
-    close_outfile(s);
-    stop(s, "  warning: negative pivot(s) in LDLT-decomposition");
-  }
+  negative_pivots(s, nneg);
+}
+
+// The same decomposition on the profile store, with the same records at the same rows.
+void decompose_on_profile(Session& s, int& nneg) {
+  const Pivots p = decompose_profile(s.m);
+  if (p.lost_row != 0) lost_digits(s, p.lost_row);
+  if (p.zero_row != 0) zero_pivot(s, p.zero_row);
+  nneg = p.nneg;
+  negative_pivots(s, nneg);
 }
 
 void solve(Session& s) {
@@ -130,8 +144,13 @@ void solve(Session& s) {
 }  // namespace
 
 void ldlt(Session& s, int idec, int isol, int& nneg) {
-  if (idec != 0) decompose(s, nneg);
-  if (isol != 0) solve(s);
+  if (s.m.full_height) {
+    if (idec != 0) decompose(s, nneg);
+    if (isol != 0) solve(s);
+  } else {
+    if (idec != 0) decompose_on_profile(s, nneg);
+    if (isol != 0) solve_profile(s.m);
+  }
 }
 
 }  // namespace corvane

@@ -1,11 +1,14 @@
 // Storage of the symmetric system matrix SYSK and the addressing of its entries.
 //
-// Only the upper triangle is kept, column after column, every column at its full height: the
-// diagonal of column k sits at LSKYCOL(k), the entry of row j above it at LSKYCOL(k) + k - j.
-// This store is the plain reference layout; it has no search and skips no zeros.
+// Only the upper triangle is kept, column after column: the diagonal of column k sits at
+// LSKYCOL(k), the entry of row j above it at LSKYCOL(k) + k - j. A run keeps each column from
+// its top, the first row an element couples to it, down to the diagonal (solver/profile.h); an
+// entry above the top has no position and reads as 0.0. At full height every top is row 1.
 #include "solver/skyline.h"
 
 #include <cmath>
+
+#include "solver/profile.h"
 
 namespace corvane {
 
@@ -21,6 +24,7 @@ std::int64_t lsky(Session& s, std::int64_t j, std::int64_t k) {
     s.con.list({p, " error: larger than LSKYMAX/LSKY"});
     stop(s);
   }
+  if (j < column_top(s.m, k)) return 0;  // above the top: no position, the entry is 0.0
   return p;
 }
 
@@ -41,7 +45,9 @@ std::int64_t lsky_swap(Session& s, std::int64_t i, std::int64_t k) {
     c = i;
   }
   const std::int64_t p = m.LSKYCOL(c) + c - j;
-  if (p > m.LSKYMAX) {
+  // The profile holds every pair of one element's equations, so the assembly never asks for
+  // an entry above a top; one that did would find no room in the table either.
+  if (p > m.LSKYMAX || j < column_top(m, c)) {
     s.con.list({p, " error: larger than LSKYMAX/LSKY_SWAP"});
     stop(s);
   }
@@ -51,7 +57,7 @@ std::int64_t lsky_swap(Session& s, std::int64_t i, std::int64_t k) {
 void print_sysk(Session& s) {
   static const Layout entry{"\" SYSK(\",I5,\",\",I5,\")=\",E12.5"};
   for (std::int64_t k = 1; k <= s.m.NDOFS; ++k) {
-    for (std::int64_t j = 1; j <= k; ++j) {
+    for (std::int64_t j = column_top(s.m, k); j <= k; ++j) {  // 0.0 above the top: not listed
       const double v = s.m.SYSK(lsky(s, j, k));
       if (std::fabs(v) >= kListMin) s.con.put(entry, {j, k, v});
     }

@@ -43,8 +43,10 @@ TEST(ReadDof, NodeFormWithLinkedDofs) {
   EXPECT_EQ(read_model(sb, t.text()), "");
   const Model& m = sb.s.m;
   EXPECT_EQ(m.NDOFS, 7);
-  EXPECT_EQ(m.LSKYMAX, 28);
-  EXPECT_EQ(m.LSKYCOL(7), 22);
+  // SYSK keeps each column from the first equation an element couples to it: the tops are
+  // 1, 1, 1, 1, 4, 4, 1, so 22 entries instead of the 28 of full-height columns.
+  EXPECT_EQ(m.LSKYMAX, 22);
+  EXPECT_EQ(m.LSKYCOL(7), 16);
   EXPECT_EQ(m.PVEC.size(), 7);
   EXPECT_EQ(dof_echo(sb.io.console),
             crlf("   node #:    1 eqs # for 3 dofs:     0     0     0\n"
