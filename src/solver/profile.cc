@@ -2,11 +2,50 @@
 #include "solver/profile.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
+namespace {
+
+// From this many equations on, LSKYCOL alone is a large table; the store is then sized from
+// the elements before LSKYCOL is written (see size_profile).
+constexpr std::int64_t kTallStore = std::int64_t{1} << 24;
+
+// The number of entries of the profile, from the element equations alone: NDOFS diagonals,
+// and above each column the rows from its top down to the diagonal.
+std::int64_t profile_size(const Model& m) {
+  const std::int64_t n = m.NDOFS;
+  std::vector<std::pair<std::int64_t, std::int64_t>> tops;  // (column, a top below it)
+  for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
+    std::int64_t low = n + 1;
+    for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
+      const std::int64_t q = m.NEQELE(e, k);
+      if (q >= 1 && q <= n) low = std::min(low, q);
+    }
+    for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
+      const std::int64_t q = m.NEQELE(e, k);
+      if (q >= 1 && q <= n && low < q) tops.emplace_back(q, low);
+    }
+  }
+  std::sort(tops.begin(), tops.end());  // the first pair of a column holds its top
+  std::int64_t size = n;
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    if (i == 0 || tops[i].first != tops[i - 1].first) size += tops[i].first - tops[i].second;
+  }
+  return size;
+}
+
+}  // namespace
+
 void size_profile(Model& m) {
   const std::int64_t n = m.NDOFS;
+  // With very many equations SYSK is created first, so that a store the machine cannot hold
+  // is refused before the gigabytes of LSKYCOL have been written.
+  const bool tall = n >= kTallStore;
+  if (tall) m.SYSK.create(profile_size(m));
   // LSKYCOL first holds the top of every column, then its position.
   for (std::int64_t j = 1; j <= n; ++j) m.LSKYCOL(j) = j;
   for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
@@ -27,7 +66,8 @@ void size_profile(Model& m) {
     next += height;
   }
   m.LSKYMAX = next - 1;
-  m.SYSK.create(m.LSKYMAX);
+  if (!tall) m.SYSK.create(m.LSKYMAX);
+  assert(m.SYSK.size() == m.LSKYMAX);
 }
 
 }  // namespace corvane

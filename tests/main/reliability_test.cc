@@ -1,6 +1,7 @@
 // Faults beyond what the end-to-end cases can set up: models the machine can never hold (the
 // run refuses their tables at once with the fatal memory error, before it has touched the
 // memory, instead of paging or being killed later), and a report replaced while the run waits.
+// The memory cap is global: these tests set it back to the machine's before they end.
 #include <gtest/gtest.h>
 #include <sys/sysinfo.h>
 
@@ -11,6 +12,7 @@
 #include "io/report.h"
 #include "io/stop.h"
 #include "model/table.h"
+#include "solver/profile.h"
 #include "run_executable.h"
 #include "test_support.h"
 
@@ -64,6 +66,32 @@ TEST(MemoryRefused, TablesTogetherBeyondTheMachineAreRefused) {
   small.create(1 << 20);
   small(1 << 20) = 'x';
   EXPECT_EQ('x', small(1 << 20));
+}
+
+TEST(MemoryRefused, ATallProfileIsRefusedBeforeLskycolIsWritten) {
+  // 2^24 equations: the vectors take 512 MiB together; one element coupling equation 1 with
+  // the five highest makes five columns of full height, a SYSK of 768 MiB more. With room
+  // for 1 GiB of tables, SYSK is refused, and LSKYCOL is still as created, all zero.
+  struct Cap {
+    Cap() { set_table_memory_limit(std::int64_t{1} << 30); }
+    ~Cap() { set_table_memory_limit(-1); }
+  } cap;
+  const int n = 1 << 24;
+  Model m;
+  m.NDOFS = n;
+  m.NEQELE.create(1, 6);
+  const int eqs[6] = {1, n - 4, n - 3, n - 2, n - 1, n};
+  for (int j = 1; j <= 6; ++j) m.NEQELE(1, j) = eqs[j - 1];
+  m.size_in_dof(false);
+  try {
+    size_profile(m);
+    ADD_FAILURE() << "a SYSK of " << m.LSKYMAX << " entries was granted";
+  } catch (const Fatal& f) {
+    EXPECT_EQ("insufficient virtual memory", f.text);
+  }
+  EXPECT_FALSE(m.SYSK.exists());
+  EXPECT_EQ(0, m.LSKYCOL(1));
+  EXPECT_EQ(0, m.LSKYCOL(n));
 }
 
 TEST(ReplacedReport, AnotherFileInItsPlaceIsNeverAppendedTo) {
