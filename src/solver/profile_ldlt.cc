@@ -34,7 +34,6 @@ namespace corvane {
 namespace {
 
 constexpr int kLanes = 8;
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
 
 int thread_setting = 0;  // 0: as many as the processors this process may use
 
@@ -95,25 +94,86 @@ struct Shared {
   Pivots out;                              // written by the thread of the pivot row only
 };
 
-// One thread's buffers: the assembled entries of the block and the first products W, lane
-// by lane, one element a row from the block's highest top.
+// One thread's buffers: the assembled entries of the block and the first products W, kLanes
+// doubles a row (lane c in element c) from the block's highest top.
 struct Buffers {
-  std::vector<Lanes> kb;
-  std::vector<Lanes> w;
+  std::vector<double> kb;
+  std::vector<double> w;
 };
 
-// The sum of the entries of row i in all lanes: s = K(i, ·) - Σ W(k, ·)·S(k, i), k from
-// `from` to i - 1 in increasing order.
-__attribute__((always_inline)) inline void row_sum(Lanes& out, const Profile& p,
-                                                   const Lanes* kb, const Lanes* w,
-                                                   std::int64_t t0, std::int64_t i,
-                                                   std::int64_t from) {
-  Lanes s = kb[i - t0];
-  const double* u = p.a + (p.off[i] - from);
-  const Lanes* wk = w + (from - t0);
-  const std::int64_t len = i - from;
-  for (std::int64_t q = 0; q < len; ++q) s = s - wk[q] * u[-q];
-  out = s;
+// Terms k = from … to - 1 of the lanes' sums `s` of row i: s = s - W(k)·S(k, i).
+template <class V>
+__attribute__((always_inline)) inline void add_terms(V* s, const double* w, const double* u,
+                                                     std::int64_t len) {
+  constexpr int kWidth = sizeof(V) / sizeof(double);
+  constexpr int kParts = kLanes / kWidth;
+  for (std::int64_t q = 0; q < len; ++q) {
+    const double uq = u[-q];
+    for (int c = 0; c < kParts; ++c) {
+      V wc;
+      std::memcpy(&wc, w + kLanes * q + kWidth * c, sizeof(V));
+      s[c] = s[c] - wc * uq;
+    }
+  }
+}
+
+// Terms k = from … to - 1 of two rows at once, i and i2, sharing the loads of W(k): two sets
+// of independent chains, each in increasing k.
+template <class V>
+__attribute__((always_inline)) inline void add_terms2(V* s, V* s2, const double* w,
+                                                      const double* u, const double* u2,
+                                                      std::int64_t len) {
+  constexpr int kWidth = sizeof(V) / sizeof(double);
+  constexpr int kParts = kLanes / kWidth;
+  for (std::int64_t q = 0; q < len; ++q) {
+    const double uq = u[-q];
+    const double uq2 = u2[-q];
+    for (int c = 0; c < kParts; ++c) {
+      V wc;
+      std::memcpy(&wc, w + kLanes * q + kWidth * c, sizeof(V));
+      s[c] = s[c] - wc * uq;
+      s2[c] = s2[c] - wc * uq2;
+    }
+  }
+}
+
+// The view of the block in work: columns j0 … j0 + jb - 1, rows from t0.
+struct Block {
+  const Profile& p;
+  std::int64_t j0;
+  int jb;
+  std::int64_t t0;
+  double* kb;
+  double* w;
+
+  // The entry of S(k, i) for k = from, going down the column (u[-1] is k = from + 1).
+  const double* column(std::int64_t i, std::int64_t from) const { return p.a + (p.off[i] - from); }
+  const double* w_row(std::int64_t k) const { return w + kLanes * (k - t0); }
+  double* kb_row(std::int64_t i) const { return kb + kLanes * (i - t0); }
+  std::int64_t from(std::int64_t i) const { return std::max(p.top[i], t0); }
+
+  // Stores row i of the lanes c0 … jb - 1 whose column reaches it, x = s / d, and their W.
+  void finish_row(std::int64_t i, const double* s, double d, int c0, double* finite) const {
+    double* wi = w + kLanes * (i - t0);
+    for (int c = 0; c < kLanes; ++c) wi[c] = 0.0;
+    for (int c = c0; c < jb; ++c) {
+      if (p.top[j0 + c] <= i) {
+        const double x = s[c] / d;
+        p.at(i, j0 + c) = x;
+        wi[c] = x * d;
+        finite[c] = finite[c] + (x - x);
+      }
+    }
+  }
+};
+
+template <class V>
+__attribute__((always_inline)) inline void load(V* s, const double* from) {
+  std::memcpy(s, from, kLanes * sizeof(double));
+}
+template <class V>
+__attribute__((always_inline)) inline void store(double* to, const V* s) {
+  std::memcpy(to, s, kLanes * sizeof(double));
 }
 
 // Waits until every column up to `col` is finished; false when the decomposition has ended.
@@ -128,54 +188,74 @@ bool wait_for(Shared& sh, std::int64_t col, std::int64_t& seen) {
 
 // Decomposes block b (columns j0 … j0 + jb - 1). False when the decomposition ends here or
 // has ended elsewhere.
+template <class V>
 __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::int64_t b,
                                                  std::int64_t& seen) {
+  constexpr int kParts = kLanes / (sizeof(V) / sizeof(double));
   const Profile& p = sh.p;
   const std::int64_t j0 = 1 + b * kLanes;
   const int jb = static_cast<int>(std::min<std::int64_t>(kLanes, p.n - j0 + 1));
   std::int64_t t0 = j0;
   for (int c = 0; c < jb; ++c) t0 = std::min(t0, p.top[j0 + c]);
   const std::int64_t rows = j0 + jb - t0;
-  if (static_cast<std::int64_t>(buf.kb.size()) < rows) {
-    buf.kb.resize(rows);
-    buf.w.resize(rows);
+  if (static_cast<std::int64_t>(buf.kb.size()) < rows * kLanes) {
+    buf.kb.resize(rows * kLanes);
+    buf.w.resize(rows * kLanes);
   }
-  Lanes* kb = buf.kb.data();
-  Lanes* w = buf.w.data();
-  for (std::int64_t r = 0; r < rows; ++r) kb[r] = Lanes{};
+  const Block bl{p, j0, jb, t0, buf.kb.data(), buf.w.data()};
+  std::fill(bl.kb, bl.kb + rows * kLanes, 0.0);
   for (int c = 0; c < jb; ++c) {
     const std::int64_t j = j0 + c;
-    for (std::int64_t r = p.top[j]; r <= j; ++r) kb[r - t0][c] = p.at(r, j);
+    for (std::int64_t r = p.top[j]; r <= j; ++r) bl.kb_row(r)[c] = p.at(r, j);
   }
 
-  Lanes finite{};  // lane c turns NaN once an entry of its column is not finite
-  // The rows above the block: every lane whose column reaches the row.
-  for (std::int64_t i = t0; i < j0; ++i) {
-    if (!wait_for(sh, i, seen)) return false;
-    Lanes s;
-    row_sum(s, p, kb, w, t0, i, std::max(p.top[i], t0));
-    const double d = p.at(i, i);
-    const Lanes x = s / d;
-    Lanes wi{};
-    for (int c = 0; c < jb; ++c) {
-      if (p.top[j0 + c] <= i) {
-        p.at(i, j0 + c) = x[c];
-        wi[c] = x[c] * d;
-      }
+  double finite[kLanes] = {};  // lane c turns NaN once an entry of its column is not finite
+  V s[kParts];
+  V s2[kParts];
+  double x[kLanes];
+  // The rows above the block, two at a time: every lane whose column reaches the row.
+  std::int64_t i = t0;
+  for (; i + 1 < j0; i += 2) {
+    if (!wait_for(sh, i + 1, seen)) return false;
+    const std::int64_t f = bl.from(i);
+    const std::int64_t f2 = bl.from(i + 1);
+    // Each row alone down to where both have terms, both together up to row i - 1, then the
+    // term of row i in row i + 1 once row i is done.
+    const std::int64_t both = std::max(f, f2);
+    const std::int64_t alone = std::min(both, i);
+    load(s, bl.kb_row(i));
+    load(s2, bl.kb_row(i + 1));
+    if (f < alone) add_terms(s, bl.w_row(f), bl.column(i, f), alone - f);
+    if (f2 < alone) add_terms(s2, bl.w_row(f2), bl.column(i + 1, f2), alone - f2);
+    if (both < i) {
+      add_terms2(s, s2, bl.w_row(both), bl.column(i, both), bl.column(i + 1, both), i - both);
     }
-    w[i - t0] = wi;
-    finite = finite + (x - x);
+    store(x, s);
+    bl.finish_row(i, x, p.at(i, i), 0, finite);
+    if (f2 <= i) add_terms(s2, bl.w_row(i), bl.column(i + 1, i), 1);
+    store(x, s2);
+    bl.finish_row(i + 1, x, p.at(i + 1, i + 1), 0, finite);
+  }
+  for (; i < j0; ++i) {
+    if (!wait_for(sh, i, seen)) return false;
+    const std::int64_t f = bl.from(i);
+    load(s, bl.kb_row(i));
+    add_terms(s, bl.w_row(f), bl.column(i, f), i - f);
+    store(x, s);
+    bl.finish_row(i, x, p.at(i, i), 0, finite);
   }
   // The diagonal rows of the block, each the pivot of one lane and a row of those after it.
   if (!wait_for(sh, j0 - 1, seen)) return false;
   for (int c0 = 0; c0 < jb; ++c0) {
-    const std::int64_t i = j0 + c0;
-    Lanes s;
-    row_sum(s, p, kb, w, t0, i, std::max(p.top[i], t0));
-    double d = s[c0];
+    i = j0 + c0;
+    const std::int64_t f = bl.from(i);
+    load(s, bl.kb_row(i));
+    add_terms(s, bl.w_row(f), bl.column(i, f), i - f);
+    store(x, s);
+    double d = x[c0];
     if (!(finite[c0] == 0.0)) {
       std::vector<double> k(static_cast<std::size_t>(i - p.top[i] + 1));
-      for (std::int64_t r = p.top[i]; r <= i; ++r) k[r - p.top[i]] = kb[r - t0][c0];
+      for (std::int64_t r = p.top[i]; r <= i; ++r) k[r - p.top[i]] = bl.kb_row(r)[c0];
       d = plain_column(p, i, k);
     }
     Pivots& out = sh.out;
@@ -184,7 +264,7 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
       if (!(std::fabs(d) > kFirstPivotMin)) out.zero_row = 1;
     } else if (d == 0.0 || std::isnan(d)) {
       out.zero_row = i;
-    } else if (out.lost_row == 0 && std::fabs(d) <= kLostDigits * std::fabs(kb[i - t0][c0])) {
+    } else if (out.lost_row == 0 && std::fabs(d) <= kLostDigits * std::fabs(bl.kb_row(i)[c0])) {
       out.lost_row = i;
     }
     if (out.zero_row == 0 && std::isinf(d) && i < p.n) {
@@ -197,37 +277,32 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
       return false;
     }
     p.at(i, i) = d;
-    const Lanes x = s / d;
-    Lanes wi{};
-    for (int c = c0 + 1; c < jb; ++c) {
-      if (p.top[j0 + c] <= i) {
-        p.at(i, j0 + c) = x[c];
-        wi[c] = x[c] * d;
-      }
-    }
-    w[i - t0] = wi;
-    finite = finite + (x - x);
+    bl.finish_row(i, x, d, c0 + 1, finite);
   }
   sh.done.store(j0 + jb - 1, std::memory_order_release);
   return true;
 }
 
-void run_blocks(Shared& sh) {
+template <class V>
+__attribute__((always_inline)) inline void run_blocks(Shared& sh) {
   Buffers buf;
   std::int64_t seen = sh.done.load(std::memory_order_acquire);
   for (;;) {
     const std::int64_t b = sh.next_block.fetch_add(1, std::memory_order_relaxed);
     if (b >= sh.blocks) return;
-    if (!block(sh, buf, b, seen)) return;
+    if (!block<V>(sh, buf, b, seen)) return;
   }
 }
 
+typedef double V2 __attribute__((vector_size(16)));
+void run_blocks_base(Shared& sh) { run_blocks<V2>(sh); }
 #if defined(__x86_64__)
-// The same code for processors with 256-bit vectors, chosen when the processor has them.
-__attribute__((target("avx2"), flatten)) void run_blocks_avx2(Shared& sh) { run_blocks(sh); }
+// The same code on 256-bit vectors, for the processors that have them.
+typedef double V4 __attribute__((vector_size(32)));
+__attribute__((target("avx2"))) void run_blocks_avx2(Shared& sh) { run_blocks<V4>(sh); }
 bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 #else
-void run_blocks_avx2(Shared& sh) { run_blocks(sh); }
+void run_blocks_avx2(Shared& sh) { run_blocks<V2>(sh); }
 bool has_avx2() { return false; }
 #endif
 
@@ -257,7 +332,7 @@ void set_decomposition_threads(int threads) { thread_setting = threads; }
 Pivots decompose_profile(Model& m) {
   const Profile p(m);
   Shared sh(p, (p.n + kLanes - 1) / kLanes);
-  void (*work)(Shared&) = has_avx2() ? run_blocks_avx2 : run_blocks;
+  void (*work)(Shared&) = has_avx2() ? run_blocks_avx2 : run_blocks_base;
   const int threads = threads_for(p);
   if (threads <= 1) {
     work(sh);

@@ -1,0 +1,174 @@
+// Times the stages of an analysis in-process, the decomposition above all, for the models
+// written by tools/bench/make_model.py. The console goes nowhere; the report and the other
+// files go to a temporary folder that is removed afterwards.
+//
+//   ldlt_perftest [--threads N] [--reference] corvane_inp.txt ...
+//
+// For each model one line: equations, profile entries, the product terms of the
+// decomposition, the time of each stage, and the rate of the decomposition counting two
+// multiplications and one subtraction a term. With --reference the model is analysed a
+// second time on the full-height store with the plain loops, and the line gets the reference
+// decomposition time, the ratio of the two, and whether factors and solution agree bit for bit.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elements/bau_sysk.h"
+#include "elements/post_sysk.h"
+#include "input/read_input.h"
+#include "io/platform.h"
+#include "io/report.h"
+#include "io/session.h"
+#include "solver/ldlt.h"
+#include "solver/profile.h"
+#include "solver/profile_ldlt.h"
+
+namespace corvane {
+namespace {
+
+// A console that takes everything and shows nothing, and a keyboard that always has a line.
+class QuietPlatform : public Platform {
+ public:
+  explicit QuietPlatform(std::string dir) { folder = std::move(dir); }
+  void console_write(std::string_view) override {}
+  void console_flush() override {}
+  bool keyboard_discard_line() override { return true; }
+  bool keyboard_is_terminal() const override { return false; }
+  void error_line(std::string_view line) override { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); }
+};
+
+double seconds(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The product terms of the decomposition on the profile: entry (i, j) has one a row k from
+// the lower of the tops of columns i and j to i - 1.
+double product_terms(const Model& m) {
+  double terms = 0.0;
+  for (std::int64_t j = 1; j <= m.NDOFS; ++j) {
+    const std::int64_t tj = column_top(m, j);
+    for (std::int64_t i = tj; i <= j; ++i) {
+      terms += static_cast<double>(i - std::max(column_top(m, i), tj));
+    }
+  }
+  return terms;
+}
+
+struct Times {
+  double read = 0, echo = 0, assemble = 0, decompose = 0, solve = 0, post = 0;
+  double total() const { return read + echo + assemble + decompose + solve + post; }
+};
+
+// Runs the stages of an analysis without listings on the model in `input`; the session stays
+// for the caller to compare.
+Times analyse(const std::string& input, Session& s) {
+  std::filesystem::copy_file(input, s.io.path("corvane_inp.txt"));
+  Times t;
+  Model& m = s.m;
+  int nneg = 0;
+  try {
+    t.read = seconds([&] { read_input(s); });
+    t.echo = seconds([&] { echo_input(s); });
+    t.assemble = seconds([&] { bau_sysk(s); });
+    t.decompose = seconds([&] { ldlt(s, 1, 0, nneg); });
+    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+    t.solve = seconds([&] { ldlt(s, 0, 1, nneg); });
+    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+    t.post = seconds([&] { post_sysk(s); });
+  } catch (const Stop&) {
+    std::fprintf(stderr, "%s: the run stopped\n", input.c_str());
+  }
+  return t;
+}
+
+// Factors and solution of the profile run against the reference, bit for bit; entries above
+// a top must be zeros in the reference.
+bool same(const Model& p, const Model& r) {
+  if (p.NDOFS != r.NDOFS) return false;
+  for (std::int64_t j = 1; j <= p.NDOFS; ++j) {
+    const std::int64_t top = column_top(p, j);
+    for (std::int64_t i = 1; i <= j; ++i) {
+      const double want = r.SYSK(r.LSKYCOL(j) + j - i);
+      if (i < top) {
+        if (want != 0.0) return false;
+      } else {
+        const double got = p.SYSK(p.LSKYCOL(j) + j - i);
+        if (std::memcmp(&got, &want, sizeof got) != 0) return false;
+      }
+    }
+  }
+  return std::memcmp(p.RHS.data(), r.RHS.data(), sizeof(double) * p.NDOFS) == 0;
+}
+
+std::string temp_folder() {
+  std::string dir = (std::filesystem::temp_directory_path() / "corvane-perf-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  return dir;
+}
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+  using namespace corvane;
+  bool reference = false;
+  std::vector<std::string> inputs;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--reference") == 0) {
+      reference = true;
+    } else if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
+      set_decomposition_threads(std::atoi(argv[++a]));
+    } else {
+      inputs.emplace_back(argv[a]);
+    }
+  }
+  if (inputs.empty()) {
+    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--reference] corvane_inp.txt ...\n");
+    return 2;
+  }
+  std::printf("%-28s %8s %11s %13s %7s %7s %7s %8s %7s %7s %7s %7s", "model", "eqs",
+              "profile", "terms", "read", "echo", "assem", "decomp", "solve", "post", "total",
+              "GFLOP/s");
+  if (reference) std::printf(" %9s %8s %s", "ref", "ratio", "bits");
+  std::printf("\n");
+  for (const std::string& input : inputs) {
+    const std::string dir = temp_folder();
+    QuietPlatform io(dir);
+    Session s(io);
+    const Times t = analyse(input, s);
+    const double terms = product_terms(s.m);
+    std::printf("%-28s %8d %11lld %13.0f %7.3f %7.3f %7.3f %8.3f %7.3f %7.3f %7.3f %7.2f",
+                std::filesystem::path(input).parent_path().filename().string().c_str(),
+                s.m.NDOFS, static_cast<long long>(s.m.LSKYMAX), terms, t.read, t.echo,
+                t.assemble, t.decompose, t.solve, t.post, t.total(),
+                3.0 * terms / t.decompose / 1.0e9);
+    if (reference) {
+      const std::string rdir = temp_folder();
+      QuietPlatform rio(rdir);
+      Session r(rio);
+      r.m.full_height = true;
+      const Times rt = analyse(input, r);
+      std::printf(" %9.3f %8.0f %s", rt.decompose, rt.decompose / t.decompose,
+                  same(s.m, r.m) ? "identical" : "DIFFERENT");
+      std::filesystem::remove_all(rdir);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    std::filesystem::remove_all(dir);
+  }
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak resident memory of this process: %.1f MB\n", ru.ru_maxrss / 1024.0);
+  return 0;
+}
