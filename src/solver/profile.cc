@@ -14,17 +14,23 @@ namespace {
 // the elements before LSKYCOL is written (see size_profile).
 constexpr std::int64_t kTallStore = std::int64_t{1} << 24;
 
+// The smallest equation of element e in 1..NDOFS, NDOFS + 1 when it has none.
+std::int64_t lowest_equation(const Model& m, std::int64_t e) {
+  std::int64_t low = m.NDOFS + std::int64_t{1};
+  for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
+    const std::int64_t q = m.NEQELE(e, k);
+    if (q >= 1 && q <= m.NDOFS) low = std::min(low, q);
+  }
+  return low;
+}
+
 // The number of entries of the profile, from the element equations alone: NDOFS diagonals,
 // and above each column the rows from its top down to the diagonal.
 std::int64_t profile_size(const Model& m) {
   const std::int64_t n = m.NDOFS;
   std::vector<std::pair<std::int64_t, std::int64_t>> tops;  // (column, a top below it)
   for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
-    std::int64_t low = n + 1;
-    for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
-      const std::int64_t q = m.NEQELE(e, k);
-      if (q >= 1 && q <= n) low = std::min(low, q);
-    }
+    const std::int64_t low = lowest_equation(m, e);
     for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
       const std::int64_t q = m.NEQELE(e, k);
       if (q >= 1 && q <= n && low < q) tops.emplace_back(q, low);
@@ -49,11 +55,7 @@ void size_profile(Model& m) {
   // LSKYCOL first holds the top of every column, then its position.
   for (std::int64_t j = 1; j <= n; ++j) m.LSKYCOL(j) = j;
   for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
-    std::int64_t low = n + 1;
-    for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
-      const std::int64_t q = m.NEQELE(e, k);
-      if (q >= 1 && q <= n) low = std::min(low, q);
-    }
+    const std::int64_t low = lowest_equation(m, e);
     for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
       const std::int64_t q = m.NEQELE(e, k);
       if (q >= 1 && q <= n && low < m.LSKYCOL(q)) m.LSKYCOL(q) = low;
