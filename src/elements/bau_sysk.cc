@@ -79,7 +79,7 @@ void bau_sysk(Session& s) {
   Model& m = s.m;
   for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 0.0;
 
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     const int t = m.IESECT(e);
     const int node_a = m.IENODE(e, 1);
     const int node_b = m.IENODE(e, 2);

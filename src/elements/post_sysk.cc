@@ -85,7 +85,7 @@ void write_report_block(Session& s, int e) {
 
 void post_sysk(Session& s) {
   Model& m = s.m;
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     const int t = m.IESECT(e);
     const int node_a = m.IENODE(e, 1);
     const int node_b = m.IENODE(e, 2);

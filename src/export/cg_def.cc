@@ -27,7 +27,7 @@ void fill_uvnode(Session& s) {
   m.UVNODE.clear();
   if (m.INPNEQ == 1) {
     const int per_node = m.NDOFEL / m.NNODEL;
-    for (int e = 1; e <= m.MENTS; ++e) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       for (int n = 1; n <= m.NNODEL; ++n) {
         for (int k = 1; k <= 2; ++k) {
           m.UVNODE(m.IENODE(e, n), k) =
@@ -36,7 +36,7 @@ void fill_uvnode(Session& s) {
       }
     }
   } else {
-    for (int n = 1; n <= m.NODES; ++n) {
+    for (std::int64_t n = 1; n <= m.NODES; ++n) {
       for (int k = 1; k <= 2; ++k) {
         m.UVNODE(n, k) = translation(s, m.NEQNOD(n, k), " error: NEQ ? /CG_FD_DEF");
       }
@@ -80,7 +80,7 @@ void close_def(Session& s, FileChannel& cg) {
 
 // One vertex per node, at its displaced position.
 void node_vertices(const Model& m, FileChannel& cg) {
-  for (int n = 1; n <= m.NODES; ++n) {
+  for (std::int64_t n = 1; n <= m.NODES; ++n) {
     cg.put(vertex_layout(), {n, m.XYNODE(n, 1) + m.SCGDEF * m.UVNODE(n, 1),
                              m.XYNODE(n, 2) + m.SCGDEF * m.UVNODE(n, 2), 0.0});
   }
@@ -88,7 +88,7 @@ void node_vertices(const Model& m, FileChannel& cg) {
 
 // One straight face per element.
 void element_faces(const Model& m, FileChannel& cg) {
-  for (int e = 1; e <= m.MENTS; ++e) cg.put(face_layout(), {m.IENODE(e, 1), m.IENODE(e, 2), "."});
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) cg.put(face_layout(), {m.IENODE(e, 1), m.IENODE(e, 2), "."});
 }
 
 // Truss models: the displaced nodes joined by straight bars.
@@ -114,7 +114,7 @@ void cg_def_b2d(Session& s) {
   // 64-bit, so that no model can overflow the count (I7 shows asterisks beyond 9999999).
   std::int64_t v = m.NODES;
   if (m.NCGDEF != 1) {
-    for (int e = 1; e <= m.MENTS; ++e) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       const MemberCurve c = member_curve(m, e);
       const double delta = c.L / m.NCGDEF;
       for (int i = 1; i <= m.NCGDEF - 1; ++i) {
@@ -130,7 +130,7 @@ void cg_def_b2d(Session& s) {
     element_faces(m, cg);
   } else {
     v = m.NODES;
-    for (int e = 1; e <= m.MENTS; ++e) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       v = v + 1;
       cg.put(face_layout(), {m.IENODE(e, 1), v, "."});
       for (int j = 1; j <= m.NCGDEF - 2; ++j) {

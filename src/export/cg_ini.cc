@@ -20,9 +20,9 @@ void cg_ini(Session& s) {
   static const Layout vertex{"I7,3(1X,E15.5)"};
   static const Layout text{"A"};
   static const Layout face{"2I7,A"};
-  for (int n = 1; n <= m.NODES; ++n) cg.put(vertex, {n, m.XYNODE(n, 1), m.XYNODE(n, 2), 0.0});
+  for (std::int64_t n = 1; n <= m.NODES; ++n) cg.put(vertex, {n, m.XYNODE(n, 1), m.XYNODE(n, 2), 0.0});
   cg.put(text, {"Faces:"});
-  for (int e = 1; e <= m.MENTS; ++e) cg.put(face, {m.IENODE(e, 1), m.IENODE(e, 2), "."});
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) cg.put(face, {m.IENODE(e, 1), m.IENODE(e, 2), "."});
 
   if (cg.close() != 0) {
     s.con.list({" error: cannot close C:\\corvane\\corvane_ini.dat"});

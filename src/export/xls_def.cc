@@ -24,7 +24,7 @@ void xls_def(Session& s) {
   static const Layout interior{"I11,4E15.5"};
   const bool curves = m.NCGDEF != 1 && m.ELE_LIB != "T2D_LIN";
   assert(!curves || m.NCGDEF >= 1);
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     xls.put(separator, {" "});
     const int a = m.IENODE(e, 1);
     const int b = m.IENODE(e, 2);

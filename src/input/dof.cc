@@ -101,7 +101,7 @@ void read_dof(Session& s, InputFile& in) {
 
   if (m.INPNEQ == 0) {
     static const Layout node{"TR2,\" node #:\",I5,\" eqs # for 3 dofs:\",3I6"};
-    for (int n = 1; n <= m.NODES; ++n) {
+    for (std::int64_t n = 1; n <= m.NODES; ++n) {
       s.con.put(node, {n, m.NEQNOD(n, 1), m.NEQNOD(n, 2), m.NEQNOD(n, 3)});
       if (m.INWAIT != 0 && n % 20 == 0) wait_enter(s);
     }
@@ -109,7 +109,7 @@ void read_dof(Session& s, InputFile& in) {
   }
 
   static const Layout element{"\" element <:\",I5,\" >\",\"   dof# :\",6I5"};
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     if (m.NDOFEL == 6) {
       s.con.put(element, {e, m.NEQELE(e, 1), m.NEQELE(e, 2), m.NEQELE(e, 3), m.NEQELE(e, 4),
                           m.NEQELE(e, 5), m.NEQELE(e, 6)});
@@ -134,7 +134,7 @@ void put_neqele(Session& s) {
   const int ndfs = m.NDOFEL / m.NNODEL;
   const int mdfs = m.NDOFEL;
   m.NEQELE.clear();
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     int mdf = 0;
     // Stores entry mdf of the element's row; an entry past the row is left to the checks.
     auto take = [&](int n, int k) {

@@ -37,7 +37,7 @@ void read_node(Session& s, InputFile& in) {
   if (count != m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
 
   static const Layout echo{"TR2,\" node#:\",I5,\" (X,Y) :\",2E13.5"};
-  for (int i = 1; i <= m.NODES; ++i) {
+  for (std::int64_t i = 1; i <= m.NODES; ++i) {
     if (m.CODE == "PL") {
       // Polar input: the first value is the angle in degrees, the second the radius.
       const double theta = m.XYNODE(i, 1) * kDegree;
@@ -83,7 +83,7 @@ void read_ele(Session& s, InputFile& in) {
 
   static const Layout echo{
       "\" element <\",I5,\"> \",\"      node A & B:\",2I5,\"       sectyp:\",I3"};
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     s.con.put(echo, {e, m.IENODE(e, 1), m.IENODE(e, 2), m.IESECT(e)});
     if (m.INWAIT != 0 && e % 5 == 0) wait_enter(s);
   }
@@ -114,7 +114,7 @@ void read_sectyp(Session& s, InputFile& in) {
   }
 
   static const Layout echo{"\" sectyp #:\",I3,\"    EA=\",E12.5,\"     EI=:\",E12.5"};
-  for (int t = 1; t <= m.NSECTS; ++t) {
+  for (std::int64_t t = 1; t <= m.NSECTS; ++t) {
     s.con.put(echo, {t, m.EAEI(t, 1), m.EAEI(t, 2)});
     if (m.INWAIT != 0) wait_enter(s);
   }

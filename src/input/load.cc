@@ -96,7 +96,7 @@ void read_load(Session& s, InputFile& in) {
   }
 
   if (beam) {
-    for (int e = 1; e <= m.MENTS; ++e) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       put_eqv_gbl(m, e, m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4));
       put_eqv_lcl(m, e, m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4));
       for (int j = 1; j <= m.NDOFEL; ++j) {
@@ -108,7 +108,7 @@ void read_load(Session& s, InputFile& in) {
 
   static const Layout entry{"\" nonzero PVEC(\",I5,\") = \",E14.5"};
   std::int64_t count = 1;
-  for (int i = 1; i <= m.NDOFS; ++i) {
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
     if (std::fabs(m.PVEC(i)) > kPvecMin) {
       ++count;
       s.con.put(entry, {i, m.PVEC(i)});

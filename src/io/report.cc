@@ -81,22 +81,22 @@ void echo_input(Session& s) {
 
   static const Layout node{"\"    node#:\",I6,\" (X,Y):\",2E13.5"};
   r.put(text, {" +---(NODE)-----------------------------------------------------------------+"});
-  for (int n = 1; n <= m.NODES; ++n) r.put(node, {n, m.XYNODE(n, 1), m.XYNODE(n, 2)});
+  for (std::int64_t n = 1; n <= m.NODES; ++n) r.put(node, {n, m.XYNODE(n, 1), m.XYNODE(n, 2)});
 
   static const Layout ele{
       "\"    element <\",I6,\"> \",\"      node A & B:\",2I6,\"       sectyp:\",I2"};
   r.put(text, {" +---(ELE)------------------------------------------------------------------+"});
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     r.put(ele, {e, m.IENODE(e, 1), m.IENODE(e, 2), m.IESECT(e)});
   }
 
   static const Layout sectyp{"\"    sectyp #:\",I6,\"  EA=\",E12.5,\"   EI=:\",E12.5"};
   r.put(text, {" +---(SECTYP)---------------------------------------------------------------+"});
-  for (int t = 1; t <= m.NSECTS; ++t) r.put(sectyp, {t, m.EAEI(t, 1), m.EAEI(t, 2)});
+  for (std::int64_t t = 1; t <= m.NSECTS; ++t) r.put(sectyp, {t, m.EAEI(t, 1), m.EAEI(t, 2)});
 
   static const Layout dof{"\"    element <\",I6,\">\",\"   node A & B dof#:\",6I6"};
   r.put(text, {" +---(DOF)------------------------------------------------------------------+"});
-  for (int e = 1; e <= m.MENTS; ++e) {
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     if (m.NDOFEL == 6) {
       r.put(dof, {e, m.NEQELE(e, 1), m.NEQELE(e, 2), m.NEQELE(e, 3), m.NEQELE(e, 4),
                   m.NEQELE(e, 5), m.NEQELE(e, 6)});
