@@ -28,11 +28,17 @@ struct ExeResult {
   long max_rss_kib = 0;  // peak resident memory of the process
 };
 
+/// The shell script that runs the executable: it is called as `sh -c SCRIPT cwd exe args…`,
+/// so "$0" is the folder and "$@" the command.
+inline const char* const kRunInFolder = "cd \"$0\" && exec \"$@\"";
+
 /// Runs `exe` with `args` in the folder `cwd`, with `input` as standard input and with
-/// CORVANE_DIR set to `corvane_dir` (removed from the environment when empty).
+/// CORVANE_DIR set to `corvane_dir` (removed from the environment when empty). `script` may
+/// replace the shell script that starts it (see kRunInFolder).
 inline ExeResult run_executable(const std::string& exe, const std::vector<std::string>& args,
                                 const std::string& cwd, const std::string& corvane_dir = "",
-                                const std::string& input = "") {
+                                const std::string& input = "",
+                                const std::string& script = kRunInFolder) {
   TempDir io;
   io.write("stdin", input);
   const std::string in = io.file("stdin"), out = io.file("stdout"), err = io.file("stderr");
@@ -51,8 +57,8 @@ inline ExeResult run_executable(const std::string& exe, const std::vector<std::s
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  // Through the shell, for its cd: sh -c 'cd "$0" && exec "$@"' cwd exe args…
-  std::vector<std::string> argv_s = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", cwd, exe};
+  // Through the shell, for its cd: sh -c SCRIPT cwd exe args…
+  std::vector<std::string> argv_s = {"/bin/sh", "-c", script, cwd, exe};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());

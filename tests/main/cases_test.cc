@@ -26,11 +26,7 @@
 //
 // Setting CORVANE_REGENERATE=1 rewrites expected/ from what the run produced; check the
 // result by eye (git diff) before committing it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,9 +37,9 @@
 #include <string>
 #include <vector>
 
+#include "run_executable.h"
 #include "test_support.h"
 
-extern char** environ;
 
 namespace corvane::testing {
 namespace {
@@ -87,44 +83,17 @@ std::string first_difference(const std::string& want, const std::string& got) {
          std::to_string(got.size()) + ")";
 }
 
-struct Outcome {
-  std::string out, err;
-  int status = -1;
-};
-
-Outcome run_case(const fs::path& dir, const fs::path& work) {
-  const std::string keyboard = fs::exists(dir / "keyboard.txt")
-                                   ? (dir / "keyboard.txt").string()
-                                   : "";
-  fs::path kb = work.parent_path() / "keyboard";
-  if (keyboard.empty()) {
-    write_file(kb.string(), std::string(100, '\n'));
-  } else {
-    fs::copy_file(keyboard, kb, fs::copy_options::overwrite_existing);
-  }
-  fs::path out = work.parent_path() / "stdout", err = work.parent_path() / "stderr";
-
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, kb.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("CORVANE_DIR=", 0) != 0) env.emplace_back(*e);
-  }
-  fs::path cwd = work;
+// Runs the case's executable in `work` with the case's keyboard, folder and prefix.
+ExeResult run_case(const fs::path& dir, const fs::path& work) {
+  const std::string keyboard =
+      fs::exists(dir / "keyboard.txt") ? slurp(dir / "keyboard.txt") : std::string(100, '\n');
+  std::string corvane_dir;
   if (fs::exists(dir / "folder.txt")) {
     std::string sub = slurp(dir / "folder.txt");
     sub.erase(sub.find_last_not_of(" \r\n") + 1);
-    env.push_back("CORVANE_DIR=" + (work / sub).string());
+    corvane_dir = (work / sub).string();
   }
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  // posix_spawn has no portable chdir action in this glibc; run through the shell's cd.
+  // The script is called with the folder as "$0" and the executable as "$1".
   std::string script = "cd \"$0\" || exit 127\n";
   if (fs::exists(dir / "prefix.txt")) {
     std::string prefix = slurp(dir / "prefix.txt");
@@ -140,22 +109,9 @@ Outcome run_case(const fs::path& dir, const fs::path& work) {
   } else {
     script += "exec \"$1\"";
   }
-  std::string sh = "/bin/sh", exe = CORVANE_EXE, wd = cwd.string();
-  char* argv[] = {sh.data(), const_cast<char*>("-c"), script.data(), wd.data(), exe.data(),
-                  nullptr};
-  pid_t pid;
-  Outcome o;
-  if (posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv, envp.data()) != 0) {
-    ADD_FAILURE() << "cannot start " << exe;
-    return o;
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  o.out = slurp(out);
-  o.err = slurp(err);
-  return o;
+  ExeResult r = run_executable(CORVANE_EXE, {}, work.string(), corvane_dir, keyboard, script);
+  if (r.status < 0) ADD_FAILURE() << "cannot start " << CORVANE_EXE;
+  return r;
 }
 
 class Cases : public ::testing::TestWithParam<std::string> {};
@@ -182,7 +138,7 @@ TEST_P(Cases, RunMatchesExpected) {
     }
   }
 
-  Outcome o = run_case(dir, work);
+  ExeResult o = run_case(dir, work);
   std::error_code perm_ec;  // a prefix may have taken the folder's write rights away
   fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, perm_ec);
   if (o.status == 77 && fs::exists(dir / "prefix.txt")) {
