@@ -33,13 +33,16 @@ namespace corvane {
 
 namespace {
 
-constexpr int kLanes = 8;
+// Lanes of a block: 8 for short columns, 16 for tall ones, where each entry S(k, i) loaded
+// then serves more sums (below kWideFrom rows of average height a block of 16 wastes more on
+// the differing tops of its columns than it saves).
+constexpr std::int64_t kWideFrom = 256;
 
 int thread_setting = 0;  // 0: as many as the processors this process may use
 
-// Below this many product terms the decomposition runs on one thread: starting threads would
-// cost more than they save.
-constexpr double kTermsPerThread = 4.0e6;
+// Each thread should have this many product terms at least (some milliseconds of work), or
+// starting and waiting would cost more than it saves.
+constexpr double kTermsPerThread = 2.0e7;
 
 // SYSK seen by rows and columns: entry (i, j), top(j) <= i <= j, is a[off[j] - i].
 struct Profile {
@@ -85,8 +88,10 @@ double plain_column(const Profile& p, std::int64_t j, const std::vector<double>&
 
 // The state the threads of one decomposition share.
 struct Shared {
-  Shared(const Profile& profile, std::int64_t count) : p(profile), blocks(count) {}
+  Shared(const Profile& profile, int width)
+      : p(profile), lanes(width), blocks((profile.n + width - 1) / width) {}
   const Profile& p;
+  int lanes;  // columns a block
   std::int64_t blocks;
   std::atomic<std::int64_t> next_block{0};
   std::atomic<std::int64_t> done{0};      // every column up to this one is finished
@@ -102,7 +107,7 @@ struct Buffers {
 };
 
 // Terms k = from … to - 1 of the lanes' sums `s` of row i: s = s - W(k)·S(k, i).
-template <class V>
+template <class V, int kLanes>
 __attribute__((always_inline)) inline void add_terms(V* s, const double* w, const double* u,
                                                      std::int64_t len) {
   constexpr int kWidth = sizeof(V) / sizeof(double);
@@ -119,7 +124,7 @@ __attribute__((always_inline)) inline void add_terms(V* s, const double* w, cons
 
 // Terms k = from … to - 1 of two rows at once, i and i2, sharing the loads of W(k): two sets
 // of independent chains, each in increasing k.
-template <class V>
+template <class V, int kLanes>
 __attribute__((always_inline)) inline void add_terms2(V* s, V* s2, const double* w,
                                                       const double* u, const double* u2,
                                                       std::int64_t len) {
@@ -138,6 +143,7 @@ __attribute__((always_inline)) inline void add_terms2(V* s, V* s2, const double*
 }
 
 // The view of the block in work: columns j0 … j0 + jb - 1, rows from t0.
+template <int kLanes>
 struct Block {
   const Profile& p;
   std::int64_t j0;
@@ -167,11 +173,11 @@ struct Block {
   }
 };
 
-template <class V>
+template <int kLanes, class V>
 __attribute__((always_inline)) inline void load(V* s, const double* from) {
   std::memcpy(s, from, kLanes * sizeof(double));
 }
-template <class V>
+template <int kLanes, class V>
 __attribute__((always_inline)) inline void store(double* to, const V* s) {
   std::memcpy(to, s, kLanes * sizeof(double));
 }
@@ -188,7 +194,7 @@ bool wait_for(Shared& sh, std::int64_t col, std::int64_t& seen) {
 
 // Decomposes block b (columns j0 … j0 + jb - 1). False when the decomposition ends here or
 // has ended elsewhere.
-template <class V>
+template <class V, int kLanes>
 __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::int64_t b,
                                                  std::int64_t& seen) {
   constexpr int kParts = kLanes / (sizeof(V) / sizeof(double));
@@ -202,7 +208,7 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
     buf.kb.resize(rows * kLanes);
     buf.w.resize(rows * kLanes);
   }
-  const Block bl{p, j0, jb, t0, buf.kb.data(), buf.w.data()};
+  const Block<kLanes> bl{p, j0, jb, t0, buf.kb.data(), buf.w.data()};
   std::fill(bl.kb, bl.kb + rows * kLanes, 0.0);
   for (int c = 0; c < jb; ++c) {
     const std::int64_t j = j0 + c;
@@ -223,25 +229,25 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
     // term of row i in row i + 1 once row i is done.
     const std::int64_t both = std::max(f, f2);
     const std::int64_t alone = std::min(both, i);
-    load(s, bl.kb_row(i));
-    load(s2, bl.kb_row(i + 1));
-    if (f < alone) add_terms(s, bl.w_row(f), bl.column(i, f), alone - f);
-    if (f2 < alone) add_terms(s2, bl.w_row(f2), bl.column(i + 1, f2), alone - f2);
+    load<kLanes>(s, bl.kb_row(i));
+    load<kLanes>(s2, bl.kb_row(i + 1));
+    if (f < alone) add_terms<V, kLanes>(s, bl.w_row(f), bl.column(i, f), alone - f);
+    if (f2 < alone) add_terms<V, kLanes>(s2, bl.w_row(f2), bl.column(i + 1, f2), alone - f2);
     if (both < i) {
-      add_terms2(s, s2, bl.w_row(both), bl.column(i, both), bl.column(i + 1, both), i - both);
+      add_terms2<V, kLanes>(s, s2, bl.w_row(both), bl.column(i, both), bl.column(i + 1, both), i - both);
     }
-    store(x, s);
+    store<kLanes>(x, s);
     bl.finish_row(i, x, p.at(i, i), 0, finite);
-    if (f2 <= i) add_terms(s2, bl.w_row(i), bl.column(i + 1, i), 1);
-    store(x, s2);
+    if (f2 <= i) add_terms<V, kLanes>(s2, bl.w_row(i), bl.column(i + 1, i), 1);
+    store<kLanes>(x, s2);
     bl.finish_row(i + 1, x, p.at(i + 1, i + 1), 0, finite);
   }
   for (; i < j0; ++i) {
     if (!wait_for(sh, i, seen)) return false;
     const std::int64_t f = bl.from(i);
-    load(s, bl.kb_row(i));
-    add_terms(s, bl.w_row(f), bl.column(i, f), i - f);
-    store(x, s);
+    load<kLanes>(s, bl.kb_row(i));
+    add_terms<V, kLanes>(s, bl.w_row(f), bl.column(i, f), i - f);
+    store<kLanes>(x, s);
     bl.finish_row(i, x, p.at(i, i), 0, finite);
   }
   // The diagonal rows of the block, each the pivot of one lane and a row of those after it.
@@ -249,9 +255,9 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
   for (int c0 = 0; c0 < jb; ++c0) {
     i = j0 + c0;
     const std::int64_t f = bl.from(i);
-    load(s, bl.kb_row(i));
-    add_terms(s, bl.w_row(f), bl.column(i, f), i - f);
-    store(x, s);
+    load<kLanes>(s, bl.kb_row(i));
+    add_terms<V, kLanes>(s, bl.w_row(f), bl.column(i, f), i - f);
+    store<kLanes>(x, s);
     double d = x[c0];
     if (!(finite[c0] == 0.0)) {
       std::vector<double> k(static_cast<std::size_t>(i - p.top[i] + 1));
@@ -290,7 +296,8 @@ __attribute__((always_inline)) inline void run_blocks(Shared& sh) {
   for (;;) {
     const std::int64_t b = sh.next_block.fetch_add(1, std::memory_order_relaxed);
     if (b >= sh.blocks) return;
-    if (!block<V>(sh, buf, b, seen)) return;
+    const bool more = sh.lanes == 16 ? block<V, 16>(sh, buf, b, seen) : block<V, 8>(sh, buf, b, seen);
+    if (!more) return;
   }
 }
 
@@ -314,15 +321,19 @@ int processors() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int threads_for(const Profile& p) {
+// Threads pay when there is work enough for each, and when the blocks in work at once, one a
+// thread, span a small part of a column's height: a block waits for the columns of the blocks
+// before it only where its rows reach them.
+int threads_for(const Profile& p, std::int64_t mean_height, int lanes) {
+  if (thread_setting > 0) return thread_setting;
   double terms = 0.0;
   for (std::int64_t j = 1; j <= p.n; ++j) {
     const double h = static_cast<double>(j - p.top[j]);
     terms += h * h / 2.0;
   }
-  if (thread_setting > 0) return thread_setting;
-  const double fit = terms / kTermsPerThread;
-  return static_cast<int>(std::max(1.0, std::min<double>(processors(), fit)));
+  const double by_work = terms / kTermsPerThread;
+  const double by_height = static_cast<double>(mean_height) / (2.0 * lanes);
+  return static_cast<int>(std::max(1.0, std::min({double(processors()), by_work, by_height})));
 }
 
 }  // namespace
@@ -331,9 +342,10 @@ void set_decomposition_threads(int threads) { thread_setting = threads; }
 
 Pivots decompose_profile(Model& m) {
   const Profile p(m);
-  Shared sh(p, (p.n + kLanes - 1) / kLanes);
+  const std::int64_t mean_height = p.n == 0 ? 0 : m.LSKYMAX / p.n;
+  Shared sh(p, mean_height >= kWideFrom ? 16 : 8);
   void (*work)(Shared&) = has_avx2() ? run_blocks_avx2 : run_blocks_base;
-  const int threads = threads_for(p);
+  const int threads = threads_for(p, mean_height, sh.lanes);
   if (threads <= 1) {
     work(sh);
   } else {
@@ -367,8 +379,8 @@ void solve_profile(Model& m) {
     if (first_nonfinite > n && !std::isfinite(rhs(k))) first_nonfinite = k;
     if (first_signed > n && std::signbit(rhs(k))) first_signed = k;
   };
-  note(1);
-  for (std::int64_t i = 2; i <= n; ++i) {
+  // The sum of row i starts from RHS(i) and what the terms above the top make of it.
+  auto start_row = [&](std::int64_t i) {
     double s = rhs(i);
     const std::int64_t ti = p.top[i];
     if (first_nonfinite < ti) {
@@ -376,24 +388,61 @@ void solve_profile(Model& m) {
     } else if (first_signed < ti && is_negative_zero(s)) {
       s = s - 0.0 * rhs(first_signed);
     }
-    const double* u = p.a + (p.off[i] - ti);
-    for (std::int64_t k = ti; k < i; ++k) s = s - u[ti - k] * rhs(k);
-    rhs(i) = s;
-    note(i);
+    return s;
+  };
+  // Terms k = from … to - 1 of row i.
+  auto terms = [&](double& s, std::int64_t i, std::int64_t from, std::int64_t to) {
+    const double* u = p.a + (p.off[i] - from);
+    for (std::int64_t k = from; k < to; ++k) s = s - u[from - k] * rhs(k);
+  };
+  note(1);
+  std::int64_t i = 2;
+  while (i <= n) {
+    const std::int64_t ti = p.top[i];
+    if (i < n && p.top[i + 1] <= i) {
+      // Rows i and i + 1 side by side: two chains of subtractions, each in increasing k, up
+      // to row i - 1; then the term of row i in row i + 1.
+      const std::int64_t ti2 = p.top[i + 1];
+      double s = start_row(i);
+      double s2 = start_row(i + 1);
+      const std::int64_t both = std::max(ti, ti2);
+      terms(s, i, ti, both);
+      terms(s2, i + 1, ti2, std::min(both, i));
+      const double* u = p.a + (p.off[i] - both);
+      const double* u2 = p.a + (p.off[i + 1] - both);
+      for (std::int64_t k = both; k < i; ++k) {
+        s = s - u[both - k] * rhs(k);
+        s2 = s2 - u2[both - k] * rhs(k);
+      }
+      rhs(i) = s;
+      note(i);
+      terms(s2, i + 1, std::max(i, ti2), i + 1);
+      rhs(i + 1) = s2;
+      note(i + 1);
+      i += 2;
+    } else {
+      double s = start_row(i);
+      terms(s, i, ti, i);
+      rhs(i) = s;
+      note(i);
+      i += 1;
+    }
   }
 
   // Diagonal scaling.
   for (std::int64_t i = 1; i <= n; ++i) rhs(i) = rhs(i) / p.at(i, i);
 
   // Back substitution, row by row: the sum of row i runs over the columns k > i whose top is
-  // at or above i, in increasing k. They are kept in a list in that order: column i + 1 joins
-  // at the front when row i starts, a column leaves once the rows pass its top.
-  std::vector<std::int64_t> next(n + 2);
-  std::vector<std::int64_t> prev(n + 2);
-  const std::int64_t head = 0;
-  const std::int64_t tail = n + 1;
-  next[head] = tail;
-  prev[tail] = head;
+  // at or above i, in increasing k. They are kept in that order in `act`, from `head` to the
+  // end: column i + 1 joins at the front when row i starts, and a column leaves once the rows
+  // pass its top. One that leaves from the end (as in a profile whose tops rise with the
+  // columns) is dropped; one that leaves from inside is marked 0 and skipped until the marks
+  // are as many as the columns still in, when they are squeezed out.
+  std::vector<std::int64_t> act(n + 1, 0);
+  std::vector<std::int64_t> where(n + 2, 0);  // position of column k in act
+  std::int64_t head = n + 1;
+  std::int64_t end = n + 1;
+  std::int64_t marks = 0;
   // The columns by their top: those of top t are by_top[start[t]] … by_top[start[t + 1] - 1].
   std::vector<std::int64_t> start(n + 2, 0);
   for (std::int64_t k = 1; k <= n; ++k) ++start[p.top[k] + 1];
@@ -405,23 +454,38 @@ void solve_profile(Model& m) {
   }
   bool nonfinite_below = !std::isfinite(rhs(n));
   for (std::int64_t i = n - 1; i >= 1; --i) {
-    // Column i + 1 joins when it reaches row i; columns whose top is i + 1 leave.
     const std::int64_t k_new = i + 1;
     if (p.top[k_new] <= i) {
-      next[k_new] = next[head];
-      prev[next[head]] = k_new;
-      next[head] = k_new;
-      prev[k_new] = head;
+      act[--head] = k_new;
+      where[k_new] = head;
     }
     for (std::int64_t q = start[i + 1]; q < start[i + 2]; ++q) {
       const std::int64_t k = by_top[q];
       if (k == k_new) continue;  // a column of top k is never in the list
-      next[prev[k]] = next[k];
-      prev[next[k]] = prev[k];
+      act[where[k]] = 0;
+      ++marks;
+    }
+    while (end > head && act[end - 1] == 0) {
+      --end;
+      --marks;
+    }
+    if (2 * marks > end - head) {
+      std::int64_t to = end;
+      for (std::int64_t q = end - 1; q >= head; --q) {
+        if (act[q] != 0) {
+          act[--to] = act[q];
+          where[act[to]] = to;
+        }
+      }
+      head = to;
+      marks = 0;
     }
     double s = rhs(i);
     if (!nonfinite_below && !is_negative_zero(s)) {
-      for (std::int64_t k = next[head]; k != tail; k = next[k]) s = s - p.at(i, k) * rhs(k);
+      for (std::int64_t q = head; q < end; ++q) {
+        const std::int64_t k = act[q];
+        if (k != 0) s = s - p.at(i, k) * rhs(k);
+      }
     } else {
       // The plain row: a NaN, once there, stays as it is.
       for (std::int64_t k = i + 1; k <= n && !std::isnan(s); ++k) {

@@ -2,11 +2,12 @@
 // written by tools/bench/make_model.py. The console goes nowhere; the report and the other
 // files go to a temporary folder that is removed afterwards.
 //
-//   ldlt_perftest [--threads N] [--reference] corvane_inp.txt ...
+//   ldlt_perftest [--threads N] [--repeat R] [--reference] corvane_inp.txt ...
 //
 // For each model one line: equations, profile entries, the product terms of the
 // decomposition, the time of each stage, and the rate of the decomposition counting two
-// multiplications and one subtraction a term. With --reference the model is analysed a
+// multiplications and one subtraction a term. With --repeat the assembled matrix is decomposed
+// R times over and the fastest time counts. With --reference the model is analysed a
 // second time on the full-height store with the plain loops, and the line gets the reference
 // decomposition time, the ratio of the two, and whether factors and solution agree bit for bit.
 #include <sys/resource.h>
@@ -72,6 +73,8 @@ struct Times {
 
 // Runs the stages of an analysis without listings on the model in `input`; the session stays
 // for the caller to compare.
+int repeat = 1;  // decompositions of the assembled matrix, of which the fastest counts
+
 Times analyse(const std::string& input, Session& s) {
   std::filesystem::copy_file(input, s.io.path("corvane_inp.txt"));
   Times t;
@@ -81,7 +84,12 @@ Times analyse(const std::string& input, Session& s) {
     t.read = seconds([&] { read_input(s); });
     t.echo = seconds([&] { echo_input(s); });
     t.assemble = seconds([&] { bau_sysk(s); });
-    t.decompose = seconds([&] { ldlt(s, 1, 0, nneg); });
+    const std::vector<double> assembled(m.SYSK.data(), m.SYSK.data() + m.LSKYMAX);
+    for (int r = 0; r < repeat; ++r) {
+      if (r > 0) std::copy(assembled.begin(), assembled.end(), m.SYSK.data());
+      const double d = seconds([&] { ldlt(s, 1, 0, nneg); });
+      if (r == 0 || d < t.decompose) t.decompose = d;
+    }
     for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
     t.solve = seconds([&] { ldlt(s, 0, 1, nneg); });
     for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
@@ -111,6 +119,26 @@ bool same(const Model& p, const Model& r) {
   return std::memcmp(p.RHS.data(), r.RHS.data(), sizeof(double) * p.NDOFS) == 0;
 }
 
+std::string temp_folder();
+
+// The cost of one report block as the assembly and the member forces write them for every
+// element: reopen, one record, close.
+double seconds_per_report_block() {
+  const std::string dir = temp_folder();
+  QuietPlatform io(dir);
+  Session s(io);
+  constexpr int kBlocks = 20000;
+  const double t = seconds([&] {
+    for (int b = 0; b < kBlocks; ++b) {
+      open_outfile(s);
+      s.out.list({" +---Element Data for <", b, ">"});
+      close_outfile(s);
+    }
+  });
+  std::filesystem::remove_all(dir);
+  return t / kBlocks;
+}
+
 std::string temp_folder() {
   std::string dir = (std::filesystem::temp_directory_path() / "corvane-perf-XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("no temporary folder");
@@ -127,6 +155,8 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--reference") == 0) {
       reference = true;
+    } else if (std::strcmp(argv[a], "--repeat") == 0 && a + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++a]));
     } else if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       set_decomposition_threads(std::atoi(argv[++a]));
     } else {
@@ -134,7 +164,7 @@ int main(int argc, char** argv) {
     }
   }
   if (inputs.empty()) {
-    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--reference] corvane_inp.txt ...\n");
+    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] corvane_inp.txt ...\n");
     return 2;
   }
   std::printf("%-28s %8s %11s %13s %7s %7s %7s %8s %7s %7s %7s %7s", "model", "eqs",
@@ -167,6 +197,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
   }
+  std::printf("one report block (reopen, a record, close): %.1f us\n",
+              1.0e6 * seconds_per_report_block());
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   std::printf("peak resident memory of this process: %.1f MB\n", ru.ru_maxrss / 1024.0);

@@ -107,12 +107,16 @@ enum class Kind { definite, indefinite, singular, nonfinite };
 
 // A random symmetric matrix on a random profile, in the model and in the dense triangle.
 struct Case {
-  Case(std::uint64_t seed, Kind kind) : rng(seed), dense(1) {
-    const int n = std::uniform_int_distribution<int>(1, 260)(rng);
-    const int band = std::uniform_int_distribution<int>(0, 40)(rng);
+  Case(std::uint64_t seed, Kind kind, bool tall = false) : rng(seed), dense(1) {
+    // Tall profiles (columns of 300 rows and more on average) go by blocks of 16 columns.
+    const int n = tall ? std::uniform_int_distribution<int>(620, 700)(rng)
+                       : std::uniform_int_distribution<int>(1, 260)(rng);
+    const int band = tall ? 560 : std::uniform_int_distribution<int>(0, 40)(rng);
     std::vector<std::int64_t> tops(n);
     for (int j = 1; j <= n; ++j) {
-      if (uniform() < 0.04) {
+      if (tall) {
+        tops[j - 1] = std::max(1, j - band + std::uniform_int_distribution<int>(0, 40)(rng));
+      } else if (uniform() < 0.04) {
         tops[j - 1] = std::uniform_int_distribution<int>(1, j)(rng);  // a column reaching far up
       } else {
         tops[j - 1] = std::max(1, j - std::uniform_int_distribution<int>(0, band)(rng));
@@ -122,6 +126,9 @@ struct Case {
                          ? std::uniform_int_distribution<int>(2, n)(rng) : 0;
     if (twin != 0) tops[twin - 1] = std::min(tops[twin - 1], tops[twin - 2]);
     set_profile(m, tops);
+    if (tall) {
+      EXPECT_GE(m.LSKYMAX / n, 256) << "a tall profile";
+    }
     dense = Dense(n);
     std::vector<double> diag(n, 1.0);
     for (int j = 1; j <= n; ++j) {
@@ -222,7 +229,7 @@ void check(Case& c, int threads, const char* what) {
 
 TEST(ProfileLdlt, MatchesThePlainLoopsOnDefiniteMatrices) {
   for (std::uint64_t seed = 1; seed <= 120; ++seed) {
-    Case c(seed, Kind::definite);
+    Case c(seed, Kind::definite, seed % 30 == 0);
     check(c, 1 + static_cast<int>(seed % 4), "definite");
   }
 }
@@ -280,7 +287,7 @@ TEST(ProfileLdlt, MatchesThePlainLoopsOnSingularMatrices) {
 
 TEST(ProfileLdlt, FollowsInfinitiesAndNaNsLikeThePlainLoops) {
   for (std::uint64_t seed = 2001; seed <= 2200; ++seed) {
-    Case c(seed, Kind::nonfinite);
+    Case c(seed, Kind::nonfinite, seed % 50 == 0);
     check(c, 1 + static_cast<int>(seed % 2), "nonfinite");
   }
 }
