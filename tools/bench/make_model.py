@@ -21,52 +21,51 @@ def node(b, floor, bay):
     return floor * (b + 1) + bay + 1
 
 
-def frame(b, s):
-    nodes = (b + 1) * (s + 1)
+def storeys(b, s, braced):
+    """The members storey by storey: columns, then beams (and diagonals) of the floor above."""
     members = []  # (node A, node B, section type)
     for floor in range(1, s + 1):
         for bay in range(b + 1):
             members.append((node(b, floor - 1, bay), node(b, floor, bay), 1))
         for bay in range(b):
-            members.append((node(b, floor, bay), node(b, floor, bay + 1), 2))
-    out = ["(MEMO)", f"benchmark: plane frame of {b} bays and {s} storeys", "END",
-           "(SYSTEM)", "ELE_LIB = B2D_LIN", f"MENTS = {len(members)}", f"NODES = {nodes}",
-           "NSECTS = 2", "END", "(NODE)"]
+            members.append((node(b, floor, bay), node(b, floor, bay + 1), 1 if braced else 2))
+            if braced:
+                members.append((node(b, floor - 1, bay), node(b, floor, bay + 1), 2))
+    return members
+
+
+def model(title, lib, b, s, members, sections, held, free, loads):
+    nodes = (b + 1) * (s + 1)
+    out = ["(MEMO)", f"benchmark: {title}", "END",
+           "(SYSTEM)", f"ELE_LIB = {lib}", f"MENTS = {len(members)}", f"NODES = {nodes}",
+           f"NSECTS = {len(sections)}", "END", "(NODE)"]
     out += coordinates(b, s)
     out += ["END", "(ELE)"]
     out += [f"ELE= {e} : {a} {c} : {t}" for e, (a, c, t) in enumerate(members, 1)]
-    out += ["END", "(SECTYP)", "TYP= 1 : 4.2E6 1.1E5", "TYP= 2 : 3.0E6 2.4E5", "END", "(DOF)"]
-    out += [f"NODE= {n} : {'000' if n <= b + 1 else '111'}" for n in range(1, nodes + 1)]
-    out += ["END", "(LOAD)"]
-    out += [f"NODE= {node(b, s, bay)} : 1 : 10.0" for bay in range(b + 1)]
-    out += [f"ELE= {e} GBL : 0.0 -25.0 0.0 -25.0"
-            for e, (a, c, t) in enumerate(members, 1) if t == 2]
-    out += ["END", "(QUIT)"]
+    out += ["END", "(SECTYP)"]
+    out += [f"TYP= {t} : {ea} {ei}" for t, (ea, ei) in enumerate(sections, 1)]
+    out += ["END", "(DOF)"]
+    out += [f"NODE= {n} : {held if n <= b + 1 else free}" for n in range(1, nodes + 1)]
+    out += ["END", "(LOAD)"] + loads + ["END", "(QUIT)"]
     return out
+
+
+def frame(b, s):
+    members = storeys(b, s, braced=False)
+    loads = [f"NODE= {node(b, s, bay)} : 1 : 10.0" for bay in range(b + 1)]
+    loads += [f"ELE= {e} GBL : 0.0 -25.0 0.0 -25.0"
+              for e, (a, c, t) in enumerate(members, 1) if t == 2]
+    return model(f"plane frame of {b} bays and {s} storeys", "B2D_LIN", b, s, members,
+                 [("4.2E6", "1.1E5"), ("3.0E6", "2.4E5")], "000", "111", loads)
 
 
 def truss(b, s):
+    members = storeys(b, s, braced=True)
     nodes = (b + 1) * (s + 1)
-    members = []
-    for floor in range(1, s + 1):
-        for bay in range(b + 1):
-            members.append((node(b, floor - 1, bay), node(b, floor, bay), 1))
-        for bay in range(b):
-            members.append((node(b, floor, bay), node(b, floor, bay + 1), 1))
-            members.append((node(b, floor - 1, bay), node(b, floor, bay + 1), 2))
-    out = ["(MEMO)", f"benchmark: braced truss of {b} panels and {s} storeys", "END",
-           "(SYSTEM)", "ELE_LIB = T2D_LIN", f"MENTS = {len(members)}", f"NODES = {nodes}",
-           "NSECTS = 2", "END", "(NODE)"]
-    out += coordinates(b, s)
-    out += ["END", "(ELE)"]
-    out += [f"ELE= {e} : {a} {c} : {t}" for e, (a, c, t) in enumerate(members, 1)]
-    out += ["END", "(SECTYP)", "TYP= 1 : 2.0E6 0.0", "TYP= 2 : 8.0E5 0.0", "END", "(DOF)"]
-    out += [f"NODE= {n} : {'000' if n <= b + 1 else '110'}" for n in range(1, nodes + 1)]
-    out += ["END", "(LOAD)"]
-    out += [f"NODE= {n} : 2 : -15.0" for n in range(b + 2, nodes + 1)]
-    out += [f"NODE= {node(b, s, bay)} : 1 : 10.0" for bay in range(b + 1)]
-    out += ["END", "(QUIT)"]
-    return out
+    loads = [f"NODE= {n} : 2 : -15.0" for n in range(b + 2, nodes + 1)]
+    loads += [f"NODE= {node(b, s, bay)} : 1 : 10.0" for bay in range(b + 1)]
+    return model(f"braced truss of {b} panels and {s} storeys", "T2D_LIN", b, s, members,
+                 [("2.0E6", "0.0"), ("8.0E5", "0.0")], "000", "110", loads)
 
 
 def coordinates(b, s):
