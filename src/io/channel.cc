@@ -83,7 +83,10 @@ FileChannel::~FileChannel() {
 int FileChannel::open_with(int flags) {
   if (fd_ >= 0) return 30;
   const std::string path = io_.path(file_name_);
-  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if ((flags & O_CREAT) == 0 && created_ && held_ >= 0) return reopen_held(path);
+  // O_APPEND: what is written goes after the file's last record, also when something else has
+  // added to the file while the run waited for the operator.
+  int fd = ::open(path.c_str(), flags | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return open_outcome(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -91,30 +94,47 @@ int FileChannel::open_with(int flags) {
     return 30;
   }
   if ((flags & O_CREAT) != 0) {
-    // A second descriptor keeps the created file alive, so that its number cannot pass to a
-    // file made anew under the name after this one was removed.
-    if (held_ < 0) held_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     created_ = true;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
-  } else if (created_ && (st.st_dev != dev_ || st.st_ino != ino_)) {
-    // Another file has taken the place of the one this channel created (while the run waited
-    // for the operator): it is not the run's to write.
-    ::close(fd);
-    return 30;
   }
   fd_ = fd;
   pending_.clear();
   return 0;
 }
 
+int FileChannel::reopen_held(const std::string& path) {
+  // The descriptor of the created file is kept between a close and the next open: the name is
+  // looked up as an open would look it up, and only when it still names that same file, and
+  // the file may still be written, is the kept descriptor taken up again. So a report that is
+  // reopened for every block costs no open and no close of its own.
+  struct stat st;
+  if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return open_outcome(errno);
+  // Another file (or a link, or a folder) has taken the place of the one this channel created
+  // while the run waited for the operator: it is not the run's to write.
+  if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return 30;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return open_outcome(errno);
+  fd_ = held_;
+  held_ = -1;
+  pending_.clear();
+  return 0;
+}
+
 int FileChannel::open_new() { return open_with(O_CREAT | O_EXCL); }
 
-int FileChannel::open_append() { return open_with(O_APPEND); }
+int FileChannel::open_append() { return open_with(0); }
 
 int FileChannel::close() {
   if (fd_ < 0) return EBADF;
   flush();
+  if (created_ && held_ < 0) {
+    // Kept for the next reopen; everything written is in the file already. Holding the
+    // descriptor also keeps the file's number from passing to a file made anew under its
+    // name after this one was removed.
+    held_ = fd_;
+    fd_ = -1;
+    return 0;
+  }
   int rc = ::close(fd_);
   fd_ = -1;
   return rc == 0 ? 0 : errno;

@@ -94,6 +94,7 @@ class FileChannel : public Channel {
  private:
   void flush();
   int open_with(int flags);
+  int reopen_held(const std::string& path);
 
   std::string file_name_;
   std::string pending_;  // bytes not yet handed to the file
@@ -102,7 +103,7 @@ class FileChannel : public Channel {
   bool created_ = false;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
-  int held_ = -1;  // a descriptor of the created file, held until the channel goes
+  int held_ = -1;  // the created file's descriptor while the channel is closed
 };
 
 }  // namespace corvane

@@ -71,6 +71,33 @@ TEST(ReportFile, FailedReopenShowsItsCode) {
                                 "          29 error: can not open  C:\\corvane\\corvane_out.txt\n"));
 }
 
+TEST(ReportFile, ReopenRefusesWhatTookThePlaceOfTheReport) {
+  // Between two blocks the report is replaced by a link to another file, or by a folder: the
+  // reopen fails with 30 and nothing is written through the link.
+  for (bool link : {true, false}) {
+    Sandbox sb;
+    sb.dir.write("other.txt", "keep\n");
+    EXPECT_EQ(sb.run([&](Session& s) {
+      open_outfile(s);
+      s.out.list({"first block"});
+      close_outfile(s);
+      std::filesystem::remove(sb.dir.file("corvane_out.txt"));
+      if (link) {
+        ASSERT_EQ(symlink(sb.dir.file("other.txt").c_str(), sb.dir.file("corvane_out.txt").c_str()),
+                  0);
+      } else {
+        std::filesystem::create_directory(sb.dir.file("corvane_out.txt"));
+      }
+      open_outfile(s);
+    }), "stop");
+    EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
+                                  "     closed: C:\\corvane\\corvane_out.txt\n"
+                                  "          30 error: can not open  C:\\corvane\\corvane_out.txt\n"))
+        << (link ? "link" : "folder");
+    EXPECT_EQ(sb.dir.read("other.txt"), "keep\n");
+  }
+}
+
 TEST(ReportFile, ReadOnlyFolderGivesOutcome9) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
   Sandbox sb;
