@@ -1,4 +1,4 @@
-// The two ways a run ends early: a stop (the program's own message, exit status 0) and a
+// The two ways a run ends early: a stop (the program's own message, exit status 1) and a
 // fatal run-time error (one line on standard error, exit status 2). Both unwind to main(),
 // which closes every channel; no stage ever calls exit().
 #pragma once

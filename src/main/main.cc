@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         "corvane_out.txt (and, when the input asks, corvane_ini.dat, corvane_def.dat and\n"
         "corvane_xls.xls) in $CORVANE_DIR when set, else in the current folder. Existing output\n"
         "files are never overwritten. Waits for Enter at its start and end: yes '' | corvane.\n"
-        "Exit status: 0 done or stopped by an error in the model, 2 fatal error.\n"
+        "Exit status: 0 done; 1 stopped (an error in the model, a file missing or in the way,\n"
+        "a singular or indefinite stiffness); 2 fatal error.\n"
         "See man corvane, docs/input-format.md; draw the result with corvane-plot.\n",
         stdout);
     return 0;

@@ -148,7 +148,7 @@ int run_program(Platform& io) {
       s.con.list({"**************************************************"});
       wait_enter(s);
     } catch (const Stop&) {
-      status = 0;
+      status = 1;  // a failed run to whoever called it; console and files stay as they are
     } catch (const Fatal& f) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
       status = 2;

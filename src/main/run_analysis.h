@@ -11,7 +11,7 @@ namespace corvane {
 void run_analysis(Session& s);
 
 /// One run of the program on `io`: banners, pauses and the analysis. Returns the exit status:
-/// 0 for the normal end and for a stop, 2 after a fatal run-time error.
+/// 0 for the normal end, 1 for a stop of the run, 2 after a fatal run-time error.
 int run_program(Platform& io);
 
 }  // namespace corvane

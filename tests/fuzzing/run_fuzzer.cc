@@ -1,7 +1,8 @@
 // Fuzz target: the whole run, in-process, on arbitrary bytes as the input file, with an
 // endless supply of empty keyboard lines and a folder emptied before every input. A run must
-// end normally, with a stop or with a fatal error; anything else (a crash, a sanitizer
-// report, a hang) is a fault.
+// end normally (status 0, after the closing banner), with a stop (status 1, no closing banner)
+// or with a fatal error (status 2); anything else (a crash, a sanitizer report, a hang) is a
+// fault.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   corvane::MemoryPlatform io(folder());
   io.endless_keyboard = true;
   int status = corvane::run_program(io);
-  if (status != 0 && status != 2) std::abort();
+  if (status < 0 || status > 2) std::abort();  // end, stop or fatal error
+  // Status 0 is a complete run, which shows the closing banner; a stop never shows it.
+  const bool closed =
+      io.console.find("quit: <corvane> Ver 18August2008 executed") != std::string::npos;
+  if ((status == 0) != closed && status != 2) std::abort();
   return 0;
 }

@@ -49,10 +49,10 @@ TEST(CommandLine, OtherArgumentsAreRefused) {
 
 TEST(CommandLine, WithoutArgumentsTheRunStarts) {
   // No input file: the run shows the start banner, waits, and stops at the input file's open
-  // with the message of a missing file, exit status 0 (a stop, not a failure).
+  // with the message of a missing file, exit status 1 (a stop: the run did not succeed).
   TempDir dir;
   const ExeResult r = run_executable(CORVANE_EXE, {}, dir.path(), "", "\n\n");
-  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(1, r.status) << r.err;
   EXPECT_EQ(0u, r.out.rfind(" ***************************************************\r\n", 0));
   EXPECT_NE(std::string::npos, r.out.find("   corvane is waiting for your enter key strike...."));
   EXPECT_NE(std::string::npos, r.out.find("29 error: OPEN_FILE error!"));
