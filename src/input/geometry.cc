@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/fields.h"
-#include "input/input_file_reader.h"
+#include "input/line_reader.h"
 
 namespace corvane {
 

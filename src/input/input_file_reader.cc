@@ -1,9 +1,10 @@
-// READ_INPUT, OPEN_FILE, READ_FILE, CLOSE_FILE, READ_LINE and CUT_COMMENT.
+// READ_INPUT, OPEN_FILE, READ_FILE and CLOSE_FILE.
 #include "input/input_file_reader.h"
 
 #include "input/dof.h"
 #include "input/fields.h"
 #include "input/geometry.h"
+#include "input/line_reader.h"
 #include "input/load.h"
 #include "input/memo_system.h"
 #include "input/read_input.h"
@@ -36,27 +37,6 @@ void close_file(Session& s, InputFile& in) {
   }
   s.con.list({" error: CLOSE_FILE error!"});
   stop(s);
-}
-
-void read_line(InputFile& in, std::string& line) {
-  do {
-    if (!in.read_a80(line)) throw Fatal::eof(97, kInputFile.shown);
-  } while (line[0] == '!');
-  cut_comment(line);
-}
-
-void read_header(Session& s, InputFile& in, std::string_view header, std::string_view missed,
-                 std::string_view processing) {
-  std::string line;
-  read_line(in, line);
-  if (!contains(line, header)) stop(s, missed);
-  s.con.list({processing});
-}
-
-void cut_comment(std::string& line) {
-  const int p = index_of(line, "!");
-  if (p > 0) line.replace(static_cast<std::size_t>(p - 1), std::string::npos,
-                          static_cast<std::size_t>(kLineWidth - p + 1), ' ');
 }
 
 void read_file(Session& s, InputFile& in) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "input/fields.h"
-#include "input/input_file_reader.h"
+#include "input/line_reader.h"
 
 namespace corvane {
 

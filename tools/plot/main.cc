@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "io/platform.h"
-#include "plot/plot.h"
+#include "plot/run_plot.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "unknown"

@@ -1,0 +1,189 @@
+// corvane-plot in a folder and as an executable: a new file that is never overwritten,
+// missing and malformed inputs, the command line, and the shipped examples drawn.
+#include "plot/run_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "run_executable.h"
+#include "plot_fixture.h"
+
+namespace corvane::testing {
+namespace {
+
+TEST(PlotRun, WritesANewFileAndNeverOverwrites) {
+  TempDir dir;
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  dir.write("corvane_def.dat", beam_def(kPortalNodes, kPortalMembers, 10));
+  dir.write("corvane_inp.txt", "(MEMO)\r\nportal\r\nEND\r\n(SYSTEM)\r\nSCGDEF = 40\r\nEND\r\n");
+  MemoryPlatform io(dir.path());
+  ASSERT_EQ(0, plot::run_plot(io));
+  EXPECT_EQ("", io.errors);
+  EXPECT_EQ("corvane-plot: " + dir.file("corvane_plot.svg") +
+                " (3 members undeformed, 30 segments deformed)\n",
+            std::regex_replace(io.console, std::regex("wrote "), ""));
+  const std::string svg = dir.read("corvane_plot.svg");
+  EXPECT_EQ("", xml_complaint(svg));
+  EXPECT_NE(std::string::npos, svg.find("</svg>\r\n"));  // records end with CR LF
+  EXPECT_NE(std::string::npos, svg.find("40 times their size (SCGDEF, from corvane_inp.txt)"));
+
+  MemoryPlatform again(dir.path());
+  EXPECT_EQ(1, plot::run_plot(again));
+  EXPECT_EQ("corvane-plot: " + dir.file("corvane_plot.svg") +
+                " exists already; corvane-plot never overwrites a file: remove it first\n",
+            again.errors);
+  EXPECT_EQ(svg, dir.read("corvane_plot.svg"));
+
+  // A symbolic link of that name is an existing file; its target is never touched.
+  TempDir other;
+  other.write("target", "keep");
+  std::filesystem::remove(dir.file("corvane_plot.svg"));
+  std::filesystem::create_symlink(other.file("target"), dir.file("corvane_plot.svg"));
+  MemoryPlatform linked(dir.path());
+  EXPECT_EQ(1, plot::run_plot(linked));
+  EXPECT_EQ("keep", other.read("target"));
+}
+
+TEST(PlotRun, MissingAndMalformedFiles) {
+  TempDir dir;
+  MemoryPlatform none(dir.path());
+  EXPECT_EQ(1, plot::run_plot(none));
+  EXPECT_EQ("corvane-plot: neither corvane_ini.dat nor corvane_def.dat is in " + dir.path() +
+                ": run corvane with ICGINI = 1 or ICGDEF = 1 in (SYSTEM) first\n",
+            none.errors);
+
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  dir.write("corvane_def.dat", cg_text(kPortalNodes, kPortalMembers) + "      1      9.\r\n");
+  MemoryPlatform bad(dir.path());
+  EXPECT_EQ(1, plot::run_plot(bad));
+  EXPECT_EQ("corvane-plot: corvane_def.dat, line 9: the face names vertex 9, the file has 4\n",
+            bad.errors);
+  EXPECT_FALSE(dir.exists("corvane_plot.svg"));
+
+  dir.write("corvane_def.dat", cg_text({{0, 0}}, {}));
+  MemoryPlatform mixed(dir.path());
+  EXPECT_EQ(1, plot::run_plot(mixed));
+  EXPECT_EQ("corvane-plot: corvane_def.dat has fewer vertices than corvane_ini.dat has nodes: "
+            "the two files are not of one run\n",
+            mixed.errors);
+
+  // The initial file alone is enough; the scale line then says there is no deformed shape.
+  std::filesystem::remove(dir.file("corvane_def.dat"));
+  MemoryPlatform ini_only(dir.path());
+  EXPECT_EQ(0, plot::run_plot(ini_only));
+  EXPECT_NE(std::string::npos, dir.read("corvane_plot.svg").find("no deformed shape"));
+
+  // A CG name that is a folder cannot be read.
+  std::filesystem::remove(dir.file("corvane_plot.svg"));
+  std::filesystem::create_directory(dir.file("corvane_def.dat"));
+  MemoryPlatform folder(dir.path());
+  EXPECT_EQ(1, plot::run_plot(folder));
+  EXPECT_EQ("corvane-plot: cannot read " + dir.file("corvane_def.dat") + ": Is a directory\n",
+            folder.errors);
+
+  // The input file, read for the caption's scale, is read as corvane reads it: a folder in
+  // its place is no input file.
+  std::filesystem::remove(dir.file("corvane_def.dat"));
+  dir.write("corvane_def.dat", cg_text(kPortalNodes, kPortalMembers));
+  std::filesystem::create_directory(dir.file("corvane_inp.txt"));
+  MemoryPlatform input_folder(dir.path());
+  EXPECT_EQ(1, plot::run_plot(input_folder));
+  EXPECT_EQ("corvane-plot: cannot read " + dir.file("corvane_inp.txt") +
+                ": not a readable file\n",
+            input_folder.errors);
+}
+
+TEST(PlotExe, CommandLineAndFolder) {
+  TempDir dir;
+  ExeResult help = run_executable(CORVANE_PLOT_EXE, {"--help"}, dir.path());
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.rfind("usage: corvane-plot\n", 0));
+  ExeResult version = run_executable(CORVANE_PLOT_EXE, {"--version"}, dir.path());
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(0u, version.out.rfind("corvane-plot ", 0));
+  ExeResult bad = run_executable(CORVANE_PLOT_EXE, {"--scale", "10"}, dir.path());
+  EXPECT_EQ(2, bad.status);
+  EXPECT_EQ("usage: corvane-plot [--help | --version]\n", bad.err);
+  EXPECT_EQ("", bad.out);
+
+  // In the current folder, and in $CORVANE_DIR when that is set.
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  ExeResult here = run_executable(CORVANE_PLOT_EXE, {}, dir.path());
+  EXPECT_EQ(0, here.status) << here.err;
+  EXPECT_EQ("corvane-plot: wrote corvane_plot.svg (3 members undeformed)\n", here.out);
+  EXPECT_TRUE(dir.exists("corvane_plot.svg"));
+  TempDir elsewhere;
+  ExeResult there = run_executable(CORVANE_PLOT_EXE, {}, elsewhere.path(), dir.path());
+  EXPECT_EQ(1, there.status);
+  EXPECT_NE(std::string::npos, there.err.find("exists already"));
+}
+
+TEST(PlotExamples, EachExampleRunsDrawsAndGivesItsKeyResult) {
+  // The shipped examples, run by the real programs; the key results are the ones their
+  // READMEs compare with the hand calculation.
+  struct Example {
+    std::string folder;
+    std::vector<std::string> console;  // lines that the console must hold
+    std::vector<std::string> report;   // lines that the report must hold
+  };
+  const std::vector<Example> examples = {
+      {"portal-frame",
+       {"      dof#      1 =  0.49218E-02", "      dof#      4 =  0.48242E-02",
+        "    row#    2 dof#    0: 0.0000E+00  nodal force: 0.2467E+02",
+        "    row#    3 dof#    0: 0.0000E+00  nodal force: 0.3507E+02"},
+       {}},
+      {"warren-truss",
+       {"      dof#      6 = -0.28152E-01", "      dof#     11 =  0.75000E-02"},
+       {"    Axial Force in Truss Element: (+) for Tension : 0.6375E+03",
+        "    Axial Force in Truss Element: (+) for Tension :-0.6750E+03"}},
+      {"continuous-beam",
+       {"      dof#      1 = -0.20496E-02", "      dof#      5 =  0.67344E-02",
+        "    row#    6 dof#    3:-0.2050E-02  nodal force:-0.1600E+03"},
+       {"          5    0.12000E+02    0.00000E+00    0.12000E+02   -0.14274E+01"}},
+      {"building-frame",
+       {"      dof#    109 =  0.23018E-01", "      dof#    110 = -0.35792E-02"},
+       {}},
+  };
+  for (const Example& ex : examples) {
+    SCOPED_TRACE(ex.folder);
+    TempDir dir;
+    dir.write("corvane_inp.txt",
+              read_file(std::string(CORVANE_EXAMPLES) + "/" + ex.folder + "/corvane_inp.txt"));
+    const ExeResult run =
+        run_executable(CORVANE_EXE, {}, dir.path(), dir.path(), std::string(200, '\n'));
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("quit: <corvane> Ver 18August2008 executed"));
+    for (const std::string& l : ex.console) {
+      EXPECT_NE(std::string::npos, run.out.find(l + "\r\n")) << l;
+    }
+    const std::string report = dir.read("corvane_out.txt");
+    const std::string table = dir.read("corvane_xls.xls");
+    for (const std::string& l : ex.report) {
+      EXPECT_NE(std::string::npos, (report + table).find(l + "\r\n")) << l;
+    }
+
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, {}, dir.path(), dir.path());
+    ASSERT_EQ(0, plot.status) << plot.err;
+    const std::string svg = dir.read("corvane_plot.svg");
+    EXPECT_EQ("", xml_complaint(svg));
+    const auto [iv, ifc] = cg_counts(dir.read("corvane_ini.dat"));
+    const auto [dv, dfc] = cg_counts(dir.read("corvane_def.dat"));
+    const Drawn i = drawn(svg, "initial"), d = drawn(svg, "deformed");
+    EXPECT_EQ(ifc, i.segments);
+    EXPECT_EQ(dfc, d.segments);
+    EXPECT_NE(std::string::npos, i.group.find(with_number("data-vertices=\"", iv, "\"")));
+    EXPECT_NE(std::string::npos, d.group.find(with_number("data-vertices=\"", dv, "\"")));
+    EXPECT_NE(std::string::npos, svg.find(with_number(">", iv, "</text>")));
+    EXPECT_EQ(std::string::npos, svg.find(with_number(">", iv + 1, "</text>")));
+    EXPECT_NE(std::string::npos, svg.find("times their size (SCGDEF, from corvane_out.txt)"));
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
