@@ -27,9 +27,7 @@ void read_element_form(Session& s, InputFile& in) {
   std::string line;
   std::int64_t count = 0;
   m.NDOFS = 0;
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) stop(s, " error: \"ELE=\" missed/(DOF)!");
     ++count;
     int iend = 0;
@@ -54,9 +52,7 @@ void read_node_form(Session& s, InputFile& in) {
   int link[3] = {0, 0, 0};   // the equations of the letters A, B, C once they occur
   m.NDOFS = 0;
   m.NEQNOD.clear();
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(DOF)!");
     ++count;
     int iend = 0;

@@ -19,9 +19,7 @@ void read_node(Session& s, InputFile& in) {
   read_header(s, in, "(NODE)", " error: (NODE) missed!", " (NODE) being processed");
   std::string line;
   std::int64_t count = 0;
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(NODE)");
     ++count;
     int iend = 0;
@@ -56,9 +54,7 @@ void read_ele(Session& s, InputFile& in) {
   std::string line;
   std::int64_t count = 0;
   std::vector<int> numbers;  // the element number of every line, for the completeness check
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) stop(s, "  error: \"ELE=\" missed /(ELE)");
     ++count;
     int iend = 0;
@@ -95,9 +91,7 @@ void read_sectyp(Session& s, InputFile& in) {
   std::string line;
   std::int64_t count = 0;
   std::vector<int> numbers;  // the type number of every line, for the completeness check
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     if (!contains(line, "TYP")) stop(s, " error:\"TYP=\" missed/(SECTYP) !");
     ++count;
     int iend = 0;

@@ -59,9 +59,7 @@ void read_load(Session& s, InputFile& in) {
   read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
   const bool beam = m.ELE_LIB == "B2D_LIN";
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     const bool ele = contains(line, "ELE"), node = contains(line, "NODE"),
                neq = contains(line, "NEQ");
     int iend = 0;

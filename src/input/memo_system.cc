@@ -24,9 +24,8 @@ void read_memo(Session& s, InputFile& in) {
   s.con.list({" (MEMO) being processed"});
 
   std::string line;
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END      ")) break;  // "END" and six blanks, within the 80 columns
+  // The closing line holds "END" and six blanks within its 80 columns.
+  while (read_section_line(in, line, "END      ")) {
     s.con.put(memo, {line});
     s.out.put(memo, {line});
   }
@@ -66,9 +65,7 @@ void read_system(Session& s, InputFile& in) {
   m.INPNEQ = m.INWAIT = m.IPELEK = m.IPSYSK = m.IPPVEC = m.IPSOLV = 0;
   m.ICGINI = m.ICGDEF = m.ICGXLS = 0;
 
-  for (;;) {
-    read_line(in, line);
-    if (contains(line, "END")) break;
+  while (read_section_line(in, line)) {
     const int e = index_of(line, "=");
     if (e == 0) stop(s, "  error: \"=\" missed/(SYSTEM) ");
 

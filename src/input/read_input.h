@@ -1,12 +1,19 @@
 // The input stage: opens the input file, reads its sections from (MEMO) to (QUIT) into the
-// model store and closes it.
+// model store in their fixed order, and closes it.
 #pragma once
 
+#include "io/input_file.h"
 #include "io/session.h"
 
 namespace corvane {
 
 /// Opens, reads and closes the input file.
 void read_input(Session& s);
+/// Connects channel 97 to the input file and reports the outcome on the console.
+void open_file(Session& s, InputFile& in);
+/// Reads the whole model, section by section, and checks the closing (QUIT) line.
+void read_file(Session& s, InputFile& in);
+/// Disconnects channel 97, keeping the file, and reports the outcome on the console.
+void close_file(Session& s, InputFile& in);
 
 }  // namespace corvane

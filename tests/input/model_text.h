@@ -6,7 +6,6 @@
 
 #include "input/dof.h"
 #include "input/geometry.h"
-#include "input/input_file_reader.h"
 #include "input/line_reader.h"
 #include "input/load.h"
 #include "input/memo_system.h"

@@ -1,5 +1,5 @@
-// READ_INPUT, OPEN_FILE, READ_FILE and CLOSE_FILE.
-#include "input/input_file_reader.h"
+// READ_INPUT, OPEN_FILE, READ_FILE and CLOSE_FILE: the walk over the sections of the input file.
+#include "input/read_input.h"
 
 #include "input/dof.h"
 #include "input/fields.h"
@@ -7,7 +7,6 @@
 #include "input/line_reader.h"
 #include "input/load.h"
 #include "input/memo_system.h"
-#include "input/read_input.h"
 #include "io/files.h"
 
 namespace corvane {

@@ -1,6 +1,6 @@
 // The input file and its section walk: the console of a whole model, comments, the header
 // rule, the 80-column rule, the end of the file, and the pauses after each section.
-#include "input/input_file_reader.h"
+#include "input/read_input.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -169,19 +169,6 @@ TEST(ReadInput, PausesAfterEverySectionButMemoWhenInwaitIsOn) {
   EXPECT_NE(c.find(" nonzero PVEC(    4) =    0.10000E+02\r\n" + prompt + "  (QUIT) detected"),
             std::string::npos);
   EXPECT_EQ(c.find("(MEMO) being processed\r\n" + prompt), std::string::npos);
-}
-
-TEST(CutComment, BlanksFromTheFirstMark) {
-  std::string line(80, ' ');
-  line.replace(0, 22, "MENTS=12 ! remark ! x");
-  cut_comment(line);
-  EXPECT_EQ(line, "MENTS=12" + std::string(72, ' '));
-  std::string full(80, '!');
-  cut_comment(full);
-  EXPECT_EQ(full, std::string(80, ' '));
-  std::string none = std::string(79, 'x') + "y";
-  cut_comment(none);
-  EXPECT_EQ(none, std::string(79, 'x') + "y");
 }
 
 }  // namespace
