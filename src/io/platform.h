@@ -31,6 +31,9 @@ class Platform {
   std::string path(std::string_view file_name) const;
   /// The program's folder; empty for the current folder.
   std::string folder;
+  /// The operator pause does not wait: it shows its prompt and ends its line, as when empty
+  /// lines are fed to a keyboard that is no terminal.
+  bool batch = false;
 };
 
 /// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not

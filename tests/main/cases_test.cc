@@ -46,10 +46,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> case_names() {
+// The case folders; with `without_prefix`, only those that set up no fault of the process.
+std::vector<std::string> case_names(bool without_prefix = false) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(CORVANE_CASES, ec)) {
+    if (without_prefix && fs::exists(e.path() / "prefix.txt")) continue;
     if (e.is_directory() && fs::exists(e.path() / "expected")) {
       names.push_back(e.path().filename().string());
     }
@@ -83,17 +85,24 @@ std::string first_difference(const std::string& want, const std::string& got) {
          std::to_string(got.size()) + ")";
 }
 
-// Runs the case's executable in `work` with the case's keyboard, folder and prefix.
-ExeResult run_case(const fs::path& dir, const fs::path& work) {
-  const std::string keyboard =
-      fs::exists(dir / "keyboard.txt") ? slurp(dir / "keyboard.txt") : std::string(100, '\n');
+// Runs the case's executable in `work` with the case's keyboard, folder and prefix, or, when
+// `args` are given, with those arguments and `keyboard` (for cases without a prefix).
+ExeResult run_case(const fs::path& dir, const fs::path& work,
+                   const std::vector<std::string>& args = {}, const std::string* keyboard = nullptr) {
+  std::string typed;
+  if (keyboard != nullptr) {
+    typed = *keyboard;
+  } else {
+    typed = fs::exists(dir / "keyboard.txt") ? slurp(dir / "keyboard.txt") : std::string(100, '\n');
+  }
   std::string corvane_dir;
   if (fs::exists(dir / "folder.txt")) {
     std::string sub = slurp(dir / "folder.txt");
     sub.erase(sub.find_last_not_of(" \r\n") + 1);
     corvane_dir = (work / sub).string();
   }
-  // The script is called with the folder as "$0" and the executable as "$1".
+  // The script is called with the folder as "$0", the executable as "$1" and the arguments
+  // after it.
   std::string script = "cd \"$0\" || exit 127\n";
   if (fs::exists(dir / "prefix.txt")) {
     std::string prefix = slurp(dir / "prefix.txt");
@@ -107,21 +116,18 @@ ExeResult run_case(const fs::path& dir, const fs::path& work) {
       script += prefix;
     }
   } else {
-    script += "exec \"$1\"";
+    script += "exec \"$@\"";
   }
-  ExeResult r = run_executable(CORVANE_EXE, {}, work.string(), corvane_dir, keyboard, script);
+  ExeResult r = run_executable(CORVANE_EXE, args, work.string(), corvane_dir, typed, script);
   if (r.status < 0) ADD_FAILURE() << "cannot start " << CORVANE_EXE;
   return r;
 }
 
-class Cases : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(Cases, RunMatchesExpected) {
-  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
-  TempDir tmp;
+// Makes the case's run folder under `tmp` with its input, before/ and outside/ files, and
+// returns it; `given` receives the names the run did not make.
+fs::path set_up(const fs::path& dir, const TempDir& tmp, std::set<std::string>& given) {
   const fs::path work = fs::path(tmp.path()) / "run";
   fs::create_directory(work);
-  std::set<std::string> given;
   if (fs::exists(dir / "corvane_inp.txt")) {
     fs::copy_file(dir / "corvane_inp.txt", work / "corvane_inp.txt");
     given.insert("corvane_inp.txt");
@@ -137,6 +143,27 @@ TEST_P(Cases, RunMatchesExpected) {
       fs::copy(e.path(), work.parent_path() / e.path().filename());
     }
   }
+  return work;
+}
+
+// The regular files of `work` that the run made.
+std::map<std::string, std::string> made_files(const fs::path& work,
+                                              const std::set<std::string>& given) {
+  std::map<std::string, std::string> made;
+  for (const auto& e : fs::directory_iterator(work)) {
+    std::string name = e.path().filename().string();
+    if (given.count(name) == 0 && e.is_regular_file()) made[name] = slurp(e.path());
+  }
+  return made;
+}
+
+class Cases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Cases, RunMatchesExpected) {
+  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
+  TempDir tmp;
+  std::set<std::string> given;
+  const fs::path work = set_up(dir, tmp, given);
 
   ExeResult o = run_case(dir, work);
   std::error_code perm_ec;  // a prefix may have taken the folder's write rights away
@@ -146,11 +173,7 @@ TEST_P(Cases, RunMatchesExpected) {
   }
 
   const fs::path exp = dir / "expected";
-  std::map<std::string, std::string> made;
-  for (const auto& e : fs::directory_iterator(work)) {
-    std::string name = e.path().filename().string();
-    if (given.count(name) == 0 && e.is_regular_file()) made[name] = slurp(e.path());
-  }
+  const std::map<std::string, std::string> made = made_files(work, given);
 
   if (std::getenv("CORVANE_REGENERATE") != nullptr) {
     write_file((exp / "console.txt").string(), o.out);
@@ -217,15 +240,40 @@ TEST_P(Cases, RunMatchesExpected) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string n = info.param;
-                           for (char& c : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return n;
-                         });
+// --batch with no keyboard input at all gives, byte for byte, the console, the error stream,
+// the status and the files of the same run fed endless empty lines (yes ''). Cases that set
+// up a fault of the process with a prefix are left out: they are about that fault.
+class BatchCases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BatchCases, RunIsTheRunFedEmptyLines) {
+  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
+  const std::string empty_lines(1000, '\n'), nothing;
+  TempDir fed_tmp, batch_tmp;
+  std::set<std::string> given;
+  const fs::path fed_work = set_up(dir, fed_tmp, given);
+  const fs::path batch_work = set_up(dir, batch_tmp, given);
+  const ExeResult fed = run_case(dir, fed_work, {}, &empty_lines);
+  const ExeResult batch = run_case(dir, batch_work, {"--batch"}, &nothing);
+  EXPECT_EQ(fed.status, batch.status) << batch.err;
+  EXPECT_TRUE(fed.out == batch.out) << "console: " << first_difference(fed.out, batch.out);
+  EXPECT_EQ(fed.err, batch.err);
+  EXPECT_TRUE(made_files(fed_work, given) == made_files(batch_work, given));
+  // The run got as far as the model allows, not to the end of a keyboard it never had.
+  EXPECT_EQ(std::string::npos, batch.err.find("unit 5")) << batch.err;
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n = info.param;
+  for (char& c : n) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()), test_name);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, BatchCases, ::testing::ValuesIn(case_names(true)), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Cases);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BatchCases);
 
 }  // namespace
 }  // namespace corvane::testing

@@ -1,6 +1,6 @@
 // The command line of the corvane executable: --version and --help answer and end with status
-// 0 without touching the folder, any other argument is refused with status 2, and without
-// arguments the run starts as before.
+// 0 without touching the folder, an unknown argument is refused with status 2, -C chooses the
+// folder, and without arguments the run starts as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,27 +24,65 @@ TEST(CommandLine, VersionAndHelpAnswerAndEnd) {
   EXPECT_EQ(1, std::count(v.out.begin(), v.out.end(), '\n'));
   EXPECT_EQ("", v.err);
 
-  const ExeResult h = run_executable(CORVANE_EXE, {"--help"}, dir.path());
-  EXPECT_EQ(0, h.status);
-  EXPECT_EQ(0u, h.out.rfind("usage: corvane\n", 0)) << h.out;
-  EXPECT_NE(std::string::npos, h.out.find("corvane_inp.txt"));
-  EXPECT_EQ("", h.err);
+  for (const char* help : {"--help", "-h"}) {
+    const ExeResult h = run_executable(CORVANE_EXE, {"--batch", help}, dir.path());
+    EXPECT_EQ(0, h.status);
+    EXPECT_EQ(0u, h.out.rfind("usage: corvane [-h | --help]", 0)) << h.out;
+    EXPECT_NE(std::string::npos, h.out.find("corvane_inp.txt"));
+    EXPECT_EQ("", h.err);
+  }
   // Neither waits for the operator nor reads or writes a file.
   EXPECT_TRUE(folder_is_empty(dir));
 }
 
-TEST(CommandLine, OtherArgumentsAreRefused) {
+TEST(CommandLine, UnknownArgumentsAreRefused) {
   TempDir dir;
   dir.write("corvane_inp.txt", "(MEMO)\nEND\n");
-  const std::vector<std::vector<std::string>> refused = {
-      {"-h"}, {"--versions"}, {"corvane_inp.txt"}, {"--help", "--version"}, {""}};
-  for (const auto& args : refused) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"--versions"}, "unknown option '--versions'"},
+      {{"corvane_inp.txt"}, "unknown option 'corvane_inp.txt'"},
+      {{"--batch", "-C"}, "option '-C' needs a value DIR"},
+      {{""}, "unknown option ''"}};
+  for (const auto& [args, why] : refused) {
     const ExeResult r = run_executable(CORVANE_EXE, args, dir.path(), "", "\n\n\n");
-    EXPECT_EQ(2, r.status) << args[0];
-    EXPECT_EQ("usage: corvane [--help | --version] (the run itself takes no arguments)\n", r.err);
+    EXPECT_EQ(2, r.status) << why;
+    EXPECT_EQ("corvane: " + why + "\nusage: corvane [-h | --help] [--version] [--batch] [-C DIR]\n",
+              r.err);
     EXPECT_EQ("", r.out);
   }
   EXPECT_FALSE(dir.exists("corvane_out.txt"));
+}
+
+// The model of the run of -C: a file that holds only its memo stops in (SYSTEM), after the
+// report has been created in the run's folder.
+constexpr const char* kMemoOnly = "(MEMO)\nEND\n";
+
+TEST(CommandLine, DashCRunsInTheFolderGivenRelativeOrAbsolute) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("a/b"));
+  write_file(dir.file("a/b/corvane_inp.txt"), kMemoOnly);
+  const std::vector<std::vector<std::string>> forms = {
+      {"--batch", "-C", "a/b"}, {"--batch", "-C", dir.file("a/b")}, {"--batch", "-C", "a", "-C", "b"}};
+  for (const auto& args : forms) {
+    std::filesystem::remove(dir.file("a/b/corvane_out.txt"));
+    // $CORVANE_DIR names another folder: -C wins.
+    const ExeResult r = run_executable(CORVANE_EXE, args, dir.path(), dir.file("elsewhere"));
+    EXPECT_NE(std::string::npos, r.out.find(" opened : C:\\corvane\\corvane_inp.txt")) << args[2];
+    EXPECT_TRUE(std::filesystem::exists(dir.file("a/b/corvane_out.txt"))) << args[2];
+    EXPECT_FALSE(std::filesystem::exists(dir.file("corvane_out.txt")));
+  }
+  // Without -C, $CORVANE_DIR still chooses the folder.
+  std::filesystem::remove(dir.file("a/b/corvane_out.txt"));
+  run_executable(CORVANE_EXE, {"--batch"}, dir.path(), dir.file("a/b"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("a/b/corvane_out.txt")));
+}
+
+TEST(CommandLine, DashCOfAMissingFolderIsRefused) {
+  TempDir dir;
+  const ExeResult r = run_executable(CORVANE_EXE, {"-C", "nowhere"}, dir.path());
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("corvane: -C nowhere: No such file or directory\n", r.err);
+  EXPECT_EQ("", r.out);
 }
 
 TEST(CommandLine, WithoutArgumentsTheRunStarts) {

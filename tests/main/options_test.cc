@@ -1,0 +1,87 @@
+// The command-line table: what each argument list gives, what is refused and why, and the
+// usage and help texts that are made from the same table.
+#include "main/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+struct Accepted {
+  std::vector<std::string_view> args;
+  bool help, version, batch;
+  std::string folder;
+};
+
+TEST(Options, AcceptedArgumentLists) {
+  const Accepted cases[] = {
+      {{}, false, false, false, ""},
+      {{"-h"}, true, false, false, ""},
+      {{"--help"}, true, false, false, ""},
+      {{"--version"}, false, true, false, ""},
+      {{"--batch"}, false, false, true, ""},
+      {{"--batch", "--batch"}, false, false, true, ""},
+      {{"--help", "--version"}, true, true, false, ""},
+      {{"-C", "run"}, false, false, false, "run"},
+      {{"-Crun"}, false, false, false, "run"},
+      {{"--directory=run"}, false, false, false, "run"},
+      {{"--directory", "/tmp/x"}, false, false, false, "/tmp/x"},
+      // Like make -C: a relative folder is taken within the one before, an absolute one
+      // replaces it.
+      {{"-C", "a", "-C", "b/"}, false, false, false, "a/b/"},
+      {{"-C", "a/", "-C", "b"}, false, false, false, "a/b"},
+      {{"-C", "a", "-C", "/abs"}, false, false, false, "/abs"},
+      {{"--batch", "-C", "-h"}, false, false, true, "-h"},  // a value is taken as it stands
+  };
+  for (const Accepted& c : cases) {
+    Options o;
+    std::string error;
+    std::string shown;
+    for (auto a : c.args) shown += std::string(a) + " ";
+    ASSERT_TRUE(parse_options(c.args, o, error)) << shown << error;
+    EXPECT_EQ(c.help, o.help) << shown;
+    EXPECT_EQ(c.version, o.version) << shown;
+    EXPECT_EQ(c.batch, o.batch) << shown;
+    EXPECT_EQ(c.folder, o.folder) << shown;
+  }
+}
+
+TEST(Options, RefusedArgumentListsSayWhy) {
+  const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+      {{""}, "unknown option ''"},
+      {{"-"}, "unknown option '-'"},
+      {{"corvane_inp.txt"}, "unknown option 'corvane_inp.txt'"},
+      {{"--versions"}, "unknown option '--versions'"},
+      {{"--batch=1"}, "unknown option '--batch=1'"},
+      {{"-hv"}, "unknown option '-hv'"},
+      {{"-H"}, "unknown option '-H'"},
+      {{"--batch", "-x"}, "unknown option '-x'"},
+      {{"-C"}, "option '-C' needs a value DIR"},
+      {{"--batch", "--directory"}, "option '--directory' needs a value DIR"},
+      {{"-C", ""}, "option '-C' refuses the value ''"},
+      {{"--directory="}, "option '--directory' refuses the value ''"},
+  };
+  for (const auto& [args, why] : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse_options(args, o, error)) << why;
+    EXPECT_EQ(why, error);
+  }
+}
+
+TEST(Options, UsageAndHelpNameEveryOption) {
+  EXPECT_EQ("usage: corvane [-h | --help] [--version] [--batch] [-C DIR]", usage_line());
+  const std::string help = help_text();
+  EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
+  for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
+                           "\n  -C DIR          "}) {
+    EXPECT_NE(std::string::npos, help.find(line)) << line;
+  }
+  EXPECT_EQ('\n', help.back());
+}
+
+}  // namespace
+}  // namespace corvane
