@@ -115,18 +115,34 @@ void read_load(Session& s, InputFile& in) {
   }
 }
 
-void put_eqv_gbl(Model& m, int e, double pa, double qa, double pb, double qb) {
+void put_eqv_gbl(Model& m, int e, double PA, double QA, double PB, double QB) {
   const Member g = member(m, e);
   if (g.l == 0.0) return;  // coincident end nodes: the element routine rejects the element
   const double l = g.l, c = g.c, s = g.s;
-  m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - std::fabs(s) * l * (7.0 * pa + 3.0 * pb) / 20.0;
-  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) + sgn(s) * (s * s) * (l * l) * (3.0 * pa + 2.0 * pb) / 60.0;
-  m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) - std::fabs(s) * l * (3.0 * pa + 7.0 * pb) / 20.0;
-  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) - sgn(s) * (s * s) * (l * l) * (2.0 * pa + 3.0 * pb) / 60.0;
-  m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - std::fabs(c) * l * (7.0 * qa + 3.0 * qb) / 20.0;
-  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) - sgn(c) * (c * c) * (l * l) * (3.0 * qa + 2.0 * qb) / 60.0;
-  m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) - std::fabs(c) * l * (3.0 * qa + 7.0 * qb) / 20.0;
-  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) + sgn(c) * (c * c) * (l * l) * (2.0 * qa + 3.0 * qb) / 60.0;
+  m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - std::fabs(s) * l * (7.0 * PA + 3.0 * PB) / 20.0;
+  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) + sgn(s) * (s * s) * (l * l) * (3.0 * PA + 2.0 * PB) / 60.0;
+  m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) - std::fabs(s) * l * (3.0 * PA + 7.0 * PB) / 20.0;
+  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) - sgn(s) * (s * s) * (l * l) * (2.0 * PA + 3.0 * PB) / 60.0;
+  m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - std::fabs(c) * l * (7.0 * QA + 3.0 * QB) / 20.0;
+  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) - sgn(c) * (c * c) * (l * l) * (3.0 * QA + 2.0 * QB) / 60.0;
+  m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) - std::fabs(c) * l * (3.0 * QA + 7.0 * QB) / 20.0;
+  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) + sgn(c) * (c * c) * (l * l) * (2.0 * QA + 3.0 * QB) / 60.0;
+
+  // The splits above give the share of the load along the member the 7:3 and 3:7 weights of
+  // a transverse load, but a held bar under an axial load from pa to pb takes L·(2·pa + pb)/6
+  // at A and L·(pa + 2·pb)/6 at B, as the local conversion and the deflection curve have it.
+  // The difference is a self-balancing pair of axial forces ±L·(pb − pa)/60; it is zero for
+  // a uniform load and on horizontal and vertical members, and is then left out so that their
+  // forces keep every bit. pa and pb are formed as the deflection curve forms its global part.
+  const double pa = std::fabs(s) * PA * c + std::fabs(c) * QA * s;
+  const double pb = std::fabs(s) * PB * c + std::fabs(c) * QB * s;
+  if (pa != pb) {
+    const double d = l * (pb - pa) / 60.0;
+    m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - c * d;
+    m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - s * d;
+    m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) + c * d;
+    m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) + s * d;
+  }
 }
 
 void put_eqv_lcl(Model& m, int e, double pa, double qa, double pb, double qb) {

@@ -134,6 +134,31 @@ TEST(Mechanics, ClampedBeamUnderAUniformLoad) {
   }
 }
 
+TEST(Mechanics, PinnedRafterUnderALoadRisingAlongItsPlan) {
+  // A 3-4-5 rafter from (0,0) to (4,3), pinned at both ends, under a vertical load rising
+  // from 0 to w = 10 per unit of plan length (QA = 0, QB = −10). The member between two pins
+  // takes the load as a simply supported span in bending and as a held bar along its axis;
+  // both split a linear load 1:2, so each end reaction is parallel to the load: vertical,
+  // w·a/6 = 20/3 at the low end and w·a/3 = 40/3 at the high end (plan a = 4), no thrust and
+  // no end moment.
+  const std::string r = analyse(
+      "(MEMO)\npinned rafter\nEND\n"
+      "(SYSTEM)\nMENTS = 1\nNODES = 2\nNSECTS = 1\nIPSOLV = 1\nEND\n"
+      "(NODE)\nNODE= 1 : 0.0 0.0\nNODE= 2 : 4.0 3.0\nEND\n"
+      "(ELE)\nELE= 1 : 1 2 : 1\nEND\n"
+      "(SECTYP)\nTYP= 1 : 2.0E5 3.0E3\nEND\n"
+      "(DOF)\nNODE= 1 : 001\nNODE= 2 : 001\nEND\n"
+      "(LOAD)\nELE= 1 GBL : 0.0 0.0 0.0 -10.0\nEND\n(QUIT)\n");
+  EXPECT_EQ(end_force(r, 1, 2), e_field(20.0 / 3, 11, 4));
+  EXPECT_EQ(end_force(r, 1, 5), e_field(40.0 / 3, 11, 4));
+  for (int i : {1, 3, 4, 6}) EXPECT_LT(std::fabs(number(end_force(r, 1, i))), 1e-12) << i;
+  // The end rotations of the simply supported span under its transverse load, rising from 0
+  // to qB = w·cos²Φ per unit member length: θA = −7·qB·L³/360EI, θB = 8·qB·L³/360EI.
+  const double qB = 10.0 * 0.8 * 0.8, L = 5.0, EI = 3.0E3;
+  EXPECT_EQ(listed_dof(r, 1), e_field(-7 * qB * L * L * L / (360 * EI), 12, 5));
+  EXPECT_EQ(listed_dof(r, 2), e_field(8 * qB * L * L * L / (360 * EI), 12, 5));
+}
+
 TEST(Mechanics, StaticallyDeterminateTruss) {
   // A triangle on a pin (node 1) and a roller (node 2), loaded at its apex (2, 1.5) with 8 in
   // X and 12 down. The joints give bar 1-2 +12, bar 2-3 −15 and bar 1-3 −5.
