@@ -13,13 +13,20 @@
 // Blocks are shared among threads: a block needs, for its row i, the finished column i, and for
 // its own diagonal rows all the columns before it; columns are finished block after block, so
 // the blocks that follow one another run side by side up to where their rows meet the columns
-// still in work. The pivots are met in row order whatever the threads do.
+// still in work. The pivots are met in row order whatever the threads do. Any number of
+// threads gives the same bits, so the decomposition goes on with as many as the machine would
+// start (at least the caller's own); a thread that fails (its buffers cannot be had) ends it
+// for all, and the caller raises that failure once every thread has returned.
 #include "solver/profile_ldlt.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -95,8 +102,10 @@ struct Shared {
   std::int64_t blocks;
   std::atomic<std::int64_t> next_block{0};
   std::atomic<std::int64_t> done{0};      // every column up to this one is finished
-  std::atomic<bool> ended{false};          // a zero pivot has ended the decomposition
+  std::atomic<bool> ended{false};          // a zero pivot or a failure has ended it
   Pivots out;                              // written by the thread of the pivot row only
+  std::mutex failure_lock;
+  std::exception_ptr failure;              // the first failure of a thread
 };
 
 // One thread's buffers: the assembled entries of the block and the first products W, kLanes
@@ -313,6 +322,18 @@ void run_blocks_avx2(Shared& sh) { run_blocks<V2>(sh); }
 bool has_avx2() { return false; }
 #endif
 
+// One thread's share of the blocks. A failure ends the decomposition for every thread: the
+// others return at their next wait instead of waiting for columns that never come.
+void run_share(Shared& sh, void (*work)(Shared&)) {
+  try {
+    work(sh);
+  } catch (...) {
+    const std::lock_guard<std::mutex> hold(sh.failure_lock);
+    if (!sh.failure) sh.failure = std::current_exception();
+    sh.ended.store(true, std::memory_order_release);
+  }
+}
+
 int processors() {
 #if defined(__linux__)
   cpu_set_t set;
@@ -346,14 +367,20 @@ Pivots decompose_profile(Model& m) {
   Shared sh(p, mean_height >= kWideFrom ? 16 : 8);
   void (*work)(Shared&) = has_avx2() ? run_blocks_avx2 : run_blocks_base;
   const int threads = threads_for(p, mean_height, sh.lanes);
-  if (threads <= 1) {
-    work(sh);
-  } else {
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(sh));
-    work(sh);
-    for (std::thread& t : pool) t.join();
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(threads - 1));
+  for (int t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(run_share, std::ref(sh), work);
+    } catch (const std::system_error&) {
+      break;  // no more threads (a limit of processes or of memory): those started share it
+    } catch (const std::bad_alloc&) {
+      break;
+    }
   }
+  run_share(sh, work);
+  for (std::thread& t : pool) t.join();
+  if (sh.failure) std::rethrow_exception(sh.failure);
   Pivots out = sh.out;
   if (out.zero_row == 0) {
     for (std::int64_t i = 1; i <= p.n; ++i) {

@@ -4,11 +4,21 @@
 #include "solver/profile_ldlt.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <random>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "solver/profile.h"
@@ -179,15 +189,10 @@ struct Case {
   Dense dense;
 };
 
-// Decomposes (and, when it gets through without negative pivots, solves) both ways and
-// compares every bit.
-void check(Case& c, int threads, const char* what) {
+// Compares what both decompositions met and, when they got through, every bit of the factors.
+void expect_same_factors(Case& c, const Pivots& got, const Pivots& want, const char* what) {
   Model& m = c.m;
   const std::int64_t n = m.NDOFS;
-  set_decomposition_threads(threads);
-  const Pivots got = decompose_profile(m);
-  set_decomposition_threads(0);
-  const Pivots want = plain_decompose(c.dense);
   ASSERT_EQ(got.zero_row, want.zero_row) << what;
   ASSERT_EQ(got.lost_row, want.lost_row) << what;
   if (want.zero_row != 0) return;  // the factors of a stopped decomposition are never read
@@ -204,7 +209,19 @@ void check(Case& c, int threads, const char* what) {
       }
     }
   }
-  if (want.nneg != 0) return;
+}
+
+// Decomposes (and, when it gets through without negative pivots, solves) both ways and
+// compares every bit.
+void check(Case& c, int threads, const char* what) {
+  Model& m = c.m;
+  const std::int64_t n = m.NDOFS;
+  set_decomposition_threads(threads);
+  const Pivots got = decompose_profile(m);
+  set_decomposition_threads(0);
+  const Pivots want = plain_decompose(c.dense);
+  expect_same_factors(c, got, want, what);
+  if (::testing::Test::HasFatalFailure() || want.zero_row != 0 || want.nneg != 0) return;
   std::vector<double> r(static_cast<std::size_t>(n));
   // Now and then a load that is -0, infinite, NaN or huge: the terms the profile leaves out
   // must still leave what the plain loops leave.
@@ -290,6 +307,127 @@ TEST(ProfileLdlt, FollowsInfinitiesAndNaNsLikeThePlainLoops) {
     Case c(seed, Kind::nonfinite, seed % 50 == 0);
     check(c, 1 + static_cast<int>(seed % 2), "nonfinite");
   }
+}
+
+// Runs `body` in a child process and returns its exit status, or -1 when a signal ended it.
+// The child's test failures end it with status 1.
+template <class Body>
+int in_child(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    std::fflush(stdout);  // the child's failure messages
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProfileLdlt, GoesOnInTheCallerWhenNoThreadCanBeMade) {
+  // A user that may run no more processes than it has (root is exempt: the child takes the
+  // unprivileged user 65534) cannot make a thread. Asked for 8 threads, the decomposition goes
+  // on in the caller alone and gives the bits of the plain loops.
+  const int status = in_child([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    const struct rlimit one = {1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(77);
+    try {
+      std::thread t([] {});
+      t.join();
+      _exit(77);  // the limit does not hold here
+    } catch (const std::system_error&) {
+    }
+    Case c(41, Kind::definite, true);
+    check(c, 8, "no thread can be made");
+  });
+  if (status == 77) GTEST_SKIP() << "no process limit can be set here";
+  EXPECT_EQ(0, status) << "-1: ended by a signal";
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVANE_SANITIZED 1
+#endif
+#endif
+
+// The address space the process holds now, in bytes.
+rlim_t address_space() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (f != nullptr) {
+    if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Runs the test `name` of this binary alone in a fresh process and returns its exit status,
+// or -1 when a signal ended it.
+int in_fresh_process(const char* name) {
+  const std::string filter = std::string("--gtest_filter=") + name;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("CORVANE_FRESH_PROCESS", "1", 1);
+    execl("/proc/self/exe", "corvane_tests", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProfileLdlt, MemoryRefusedToAThreadIsTheCallersMemoryError) {
+#ifdef CORVANE_SANITIZED
+  GTEST_SKIP() << "a sanitizer's shadow memory does not run under an address-space limit";
+#endif
+  if (std::getenv("CORVANE_FRESH_PROCESS") == nullptr) {
+    // A process that has run threads keeps their stacks and heaps for the next ones and would
+    // meet no limit: the sweep runs in a process of its own.
+    const int status =
+        in_fresh_process("ProfileLdlt.MemoryRefusedToAThreadIsTheCallersMemoryError");
+    if (status == 77) GTEST_SKIP() << "no address-space limit can be set here";
+    EXPECT_EQ(0, status) << "-1: ended by a signal";
+    return;
+  }
+  // Eight threads asked for, under address-space limits from none to spare up to enough for
+  // several: a thread's stack and its buffers may be refused. The decomposition then either
+  // gives the bits of the plain loops (on the threads it could start) or throws bad_alloc to
+  // its caller once every thread it started has returned; it never ends the process.
+  int refused = 0;
+  int done = 0;
+  Case c(51, Kind::definite, true);
+  const std::vector<double> assembled(c.m.SYSK.data(), c.m.SYSK.data() + c.m.LSKYMAX);
+  const Pivots want = plain_decompose(c.dense);
+  for (int mib = 0; mib <= 40; ++mib) {
+    std::copy(assembled.begin(), assembled.end(), c.m.SYSK.data());
+    struct rlimit old {};
+    if (getrlimit(RLIMIT_AS, &old) != 0) _exit(77);
+    struct rlimit cap = old;
+    cap.rlim_cur = address_space() + static_cast<rlim_t>(mib) * (1 << 20);
+    if (old.rlim_max != RLIM_INFINITY && cap.rlim_cur > old.rlim_max) _exit(77);
+    set_decomposition_threads(8);
+    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(77);
+    Pivots got;
+    bool ok = true;
+    try {
+      got = decompose_profile(c.m);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+    setrlimit(RLIMIT_AS, &old);
+    set_decomposition_threads(0);
+    if (!ok) {
+      ++refused;
+      continue;
+    }
+    ++done;
+    expect_same_factors(c, got, want, "under a memory limit");
+  }
+  EXPECT_GT(refused, 0) << "no limit refused anything: the sweep tests nothing";
+  EXPECT_GT(done, 0);
 }
 
 }  // namespace
