@@ -7,9 +7,8 @@
 
 #include <vector>
 
-#include "elements/b2d_lin.h"
+#include "elements/element.h"
 #include "elements/member_axes.h"
-#include "elements/t2d_lin.h"
 #include "io/report.h"
 #include "solver/skyline.h"
 
@@ -18,8 +17,10 @@ namespace corvane {
 namespace {
 
 // The element data block of element e, ELEK holding its matrix.
-void write_element_data(Session& s, int e, double ea, double ei, const MemberAxes& g) {
+void write_element_data(Session& s, int e, const MemberAxes& g) {
   const Model& m = s.m;
+  const double ea = m.EAEI(m.IESECT(e), 1);
+  const double ei = m.EAEI(m.IESECT(e), 2);
   // "Φ" is the Shift-JIS Greek capital phi, 0x83 0xB3.
   static const Layout head{
       "\" +---Element Data for <\",I6,\">----------------------------------------------+\""};
@@ -37,7 +38,7 @@ void write_element_data(Session& s, int e, double ea, double ei, const MemberAxe
   r.put(head, {e});
   r.put(axes, {g.L, g.cos, g.sin});
   r.put(axial, {ea});
-  if (m.ELE_LIB == "B2D_LIN") {
+  if (m.family() == Family::beam) {
     r.put(bending, {ei});
     r.put(global, {m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4)});
     r.put(local, {m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4)});
@@ -80,24 +81,10 @@ void bau_sysk(Session& s) {
   for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 0.0;
 
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
-    const int t = m.IESECT(e);
-    const int node_a = m.IENODE(e, 1);
-    const int node_b = m.IENODE(e, 2);
-    double ea = 0.0;
-    double ei = 0.0;
-    if (m.ELE_LIB == "T2D_LIN") {
-      ea = m.EAEI(t, 1);
-      t2d_lin(s, ea, node_a, node_b);
-    } else if (m.ELE_LIB == "B2D_LIN") {
-      ea = m.EAEI(t, 1);
-      ei = m.EAEI(t, 2);
-      b2d_lin(s, ea, ei, node_a, node_b);
-    } else {
-      stop(s, " error: ELE_LIB NOT identified/ BAU_SYSK");
-    }
+    element_matrix(s, e, " error: ELE_LIB NOT identified/ BAU_SYSK");
 
     open_outfile(s);
-    write_element_data(s, e, ea, ei, member_axes(m, node_a, node_b));
+    write_element_data(s, e, member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2)));
     close_outfile(s);
 
     scatter(s, e);

@@ -7,9 +7,8 @@
 
 #include <vector>
 
-#include "elements/b2d_lin.h"
+#include "elements/element.h"
 #include "elements/member_axes.h"
-#include "elements/t2d_lin.h"
 #include "io/report.h"
 
 namespace corvane {
@@ -22,7 +21,7 @@ double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLD
 // The end force of DOF i of element e, ELEK holding the element's matrix; the products are
 // added in the order of the element's DOFs.
 double end_force(const Model& m, int e, int i) {
-  double f = m.ELE_LIB == "B2D_LIN" ? m.EQVLOAD(e, i) : 0.0;
+  double f = m.family() == Family::beam ? m.EQVLOAD(e, i) : 0.0;
   for (int j = 1; j <= m.NDOFEL; ++j) {
     const int kj = m.NEQELE(e, j);
     if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);
@@ -78,7 +77,7 @@ void write_report_block(Session& s, int e) {
     if (i == 2) n = n - g.sin * f;
     r.put(row, {i, k, dof_value(m, k), f});
   }
-  if (m.ELE_LIB == "T2D_LIN") r.put(axial, {n});
+  if (m.family() == Family::truss) r.put(axial, {n});
 }
 
 }  // namespace
@@ -86,16 +85,7 @@ void write_report_block(Session& s, int e) {
 void post_sysk(Session& s) {
   Model& m = s.m;
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
-    const int t = m.IESECT(e);
-    const int node_a = m.IENODE(e, 1);
-    const int node_b = m.IENODE(e, 2);
-    if (m.ELE_LIB == "T2D_LIN") {
-      t2d_lin(s, m.EAEI(t, 1), node_a, node_b);
-    } else if (m.ELE_LIB == "B2D_LIN") {
-      b2d_lin(s, m.EAEI(t, 1), m.EAEI(t, 2), node_a, node_b);
-    } else {
-      stop(s, " error ; ELE_LIB NOT identified /POST_SYSK ");
-    }
+    element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
 
     write_console_block(s, e);
     open_outfile(s);

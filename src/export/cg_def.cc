@@ -152,8 +152,8 @@ void cg_fd_def(Session& s) {
   if (m.NCGDEF < 1) stop(s, " error: NCGDEF<1/CG_FD_DEF");
   fill_uvnode(s);
   if (m.ICGDEF != 0) {
-    if (m.ELE_LIB == "T2D_LIN") cg_def_t2d(s);
-    if (m.ELE_LIB == "B2D_LIN") cg_def_b2d(s);
+    if (m.family() == Family::truss) cg_def_t2d(s);
+    if (m.family() == Family::beam) cg_def_b2d(s);
   }
   if (m.ICGXLS != 0) xls_def(s);
 }

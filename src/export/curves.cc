@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "elements/beam_loads.h"
 #include "elements/member_axes.h"
 
 namespace corvane {
@@ -75,13 +76,11 @@ MemberCurve member_curve(const Model& m, int e) {
   c.vA = c.cos * vA - c.sin * uA;
   c.vB = c.cos * vB - c.sin * uB;
 
-  // Both load tables, resolved into member axes.
-  const double as = std::fabs(c.sin);
-  const double ac = std::fabs(c.cos);
-  c.pa = m.LCLLOAD(e, 1) + as * m.GBLLOAD(e, 1) * c.cos + ac * m.GBLLOAD(e, 2) * c.sin;
-  c.qa = m.LCLLOAD(e, 2) - as * m.GBLLOAD(e, 1) * c.sin + ac * m.GBLLOAD(e, 2) * c.cos;
-  c.pb = m.LCLLOAD(e, 3) + as * m.GBLLOAD(e, 3) * c.cos + ac * m.GBLLOAD(e, 4) * c.sin;
-  c.qb = m.LCLLOAD(e, 4) - as * m.GBLLOAD(e, 3) * c.sin + ac * m.GBLLOAD(e, 4) * c.cos;
+  const MemberLoad w = member_load(m, e, g);
+  c.pa = w.pa;
+  c.qa = w.qa;
+  c.pb = w.pb;
+  c.qb = w.qb;
   return c;
 }
 

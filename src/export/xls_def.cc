@@ -22,7 +22,7 @@ void xls_def(Session& s) {
   static const Layout node_a{"I5,\">nodeA\",4E15.5"};
   static const Layout node_b{"I5,\">nodeB\",4E15.5"};
   static const Layout interior{"I11,4E15.5"};
-  const bool curves = m.NCGDEF != 1 && m.ELE_LIB != "T2D_LIN";
+  const bool curves = m.NCGDEF != 1 && m.family() != Family::truss;
   assert(!curves || m.NCGDEF >= 1);
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     xls.put(separator, {" "});

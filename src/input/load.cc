@@ -1,13 +1,11 @@
-// READ_LOAD, PUT_EQV_GBL and PUT_EQV_LCL.
-//
-// The conversions evaluate every formula left to right as written, products before sums, so
-// that the fixed-end forces come out to the last bit the same on every machine.
+// READ_LOAD.
 #include "input/load.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "elements/beam_loads.h"
 #include "input/fields.h"
 #include "input/line_reader.h"
 
@@ -17,23 +15,6 @@ namespace {
 
 // The listing threshold of PVEC: 1.0E-16 in single precision, compared in double.
 constexpr double kPvecMin = static_cast<double>(1.0E-16f);
-
-// Member geometry of element e: length, cosine and sine of its axis.
-struct Member {
-  double l, c, s;
-};
-
-Member member(const Model& m, int e) {
-  const int a = m.IENODE(e, 1), b = m.IENODE(e, 2);
-  const double dx = m.XYNODE(b, 1) - m.XYNODE(a, 1);
-  const double dy = m.XYNODE(b, 2) - m.XYNODE(a, 2);
-  const double l = std::sqrt(dy * dy + dx * dx);
-  if (l == 0.0) return {0.0, 0.0, 0.0};
-  return {l, dx / l, dy / l};
-}
-
-// -1 when the sign bit of v is set, +1 otherwise.
-double sgn(double v) { return std::signbit(v) ? -1.0 : 1.0; }
 
 // Adds one element load line's four values to row e of `table`.
 void add_element_load(Session& s, const std::string& line, Table2<double>& table) {
@@ -58,7 +39,7 @@ void read_load(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
-  const bool beam = m.ELE_LIB == "B2D_LIN";
+  const bool beam = m.family() == Family::beam;
   while (read_section_line(in, line)) {
     const bool ele = contains(line, "ELE"), node = contains(line, "NODE"),
                neq = contains(line, "NEQ");
@@ -113,56 +94,6 @@ void read_load(Session& s, InputFile& in) {
       if (m.INWAIT != 0 && count % 21 == 0) wait_enter(s);
     }
   }
-}
-
-void put_eqv_gbl(Model& m, int e, double PA, double QA, double PB, double QB) {
-  const Member g = member(m, e);
-  if (g.l == 0.0) return;  // coincident end nodes: the element routine rejects the element
-  const double l = g.l, c = g.c, s = g.s;
-  m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - std::fabs(s) * l * (7.0 * PA + 3.0 * PB) / 20.0;
-  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) + sgn(s) * (s * s) * (l * l) * (3.0 * PA + 2.0 * PB) / 60.0;
-  m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) - std::fabs(s) * l * (3.0 * PA + 7.0 * PB) / 20.0;
-  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) - sgn(s) * (s * s) * (l * l) * (2.0 * PA + 3.0 * PB) / 60.0;
-  m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - std::fabs(c) * l * (7.0 * QA + 3.0 * QB) / 20.0;
-  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) - sgn(c) * (c * c) * (l * l) * (3.0 * QA + 2.0 * QB) / 60.0;
-  m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) - std::fabs(c) * l * (3.0 * QA + 7.0 * QB) / 20.0;
-  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) + sgn(c) * (c * c) * (l * l) * (2.0 * QA + 3.0 * QB) / 60.0;
-
-  // The splits above give the share of the load along the member the 7:3 and 3:7 weights of
-  // a transverse load, but a held bar under an axial load from pa to pb takes L·(2·pa + pb)/6
-  // at A and L·(pa + 2·pb)/6 at B, as the local conversion and the deflection curve have it.
-  // The difference is a self-balancing pair of axial forces ±L·(pb − pa)/60; it is zero for
-  // a uniform load and on horizontal and vertical members, and is then left out so that their
-  // forces keep every bit. pa and pb are formed as the deflection curve forms its global part.
-  const double pa = std::fabs(s) * PA * c + std::fabs(c) * QA * s;
-  const double pb = std::fabs(s) * PB * c + std::fabs(c) * QB * s;
-  if (pa != pb) {
-    const double d = l * (pb - pa) / 60.0;
-    m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - c * d;
-    m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - s * d;
-    m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) + c * d;
-    m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) + s * d;
-  }
-}
-
-void put_eqv_lcl(Model& m, int e, double pa, double qa, double pb, double qb) {
-  const Member g = member(m, e);
-  if (g.l == 0.0) return;  // coincident end nodes: the element routine rejects the element
-  const double l = g.l, c = g.c, s = g.s;
-  const double na = l * (2.0 * pa + pb) / 6.0;
-  const double nb = l * (pa + 2.0 * pb) / 6.0;
-  const double va = l * (7.0 * qa + 3.0 * qb) / 20.0;
-  const double vb = l * (3.0 * qa + 7.0 * qb) / 20.0;
-  m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) - c * na;
-  m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - s * na;
-  m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) - c * nb;
-  m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) - s * nb;
-  m.EQVLOAD(e, 1) = m.EQVLOAD(e, 1) + s * va;
-  m.EQVLOAD(e, 2) = m.EQVLOAD(e, 2) - c * va;
-  m.EQVLOAD(e, 3) = m.EQVLOAD(e, 3) - (l * l) * (3.0 * qa + 2.0 * qb) / 60.0;
-  m.EQVLOAD(e, 4) = m.EQVLOAD(e, 4) + s * vb;
-  m.EQVLOAD(e, 5) = m.EQVLOAD(e, 5) - c * vb;
-  m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) + (l * l) * (2.0 * qa + 3.0 * qb) / 60.0;
 }
 
 }  // namespace corvane

@@ -10,9 +10,5 @@ namespace corvane {
 /// Reads (LOAD) into PVEC, GBLLOAD and LCLLOAD, converts the element loads into EQVLOAD,
 /// subtracts them from PVEC and lists the nonzero entries of PVEC.
 void read_load(Session& s, InputFile& in);
-/// Adds to row e of EQVLOAD the fixed-end forces of a load PA, QA, PB, QB in global axes.
-void put_eqv_gbl(Model& m, int e, double PA, double QA, double PB, double QB);
-/// Adds to row e of EQVLOAD the fixed-end forces of a load pa, qa, pb, qb in member axes.
-void put_eqv_lcl(Model& m, int e, double pa, double qa, double pb, double qb);
 
 }  // namespace corvane

@@ -105,14 +105,17 @@ void read_system(Session& s, InputFile& in) {
   }
 
   // The closing line: the family fixes the element's size, then the store is sized.
-  if (m.ELE_LIB == "B2D_LIN") {
-    m.NNODEL = 2;
-    m.NDOFEL = 6;
-  } else if (m.ELE_LIB == "T2D_LIN") {
-    m.NNODEL = 2;
-    m.NDOFEL = 4;
-  } else {
-    stop(s, " error: ELE_LIB not identified in (SYSTEM)");
+  switch (m.family()) {
+    case Family::beam:
+      m.NNODEL = 2;
+      m.NDOFEL = 6;
+      break;
+    case Family::truss:
+      m.NNODEL = 2;
+      m.NDOFEL = 4;
+      break;
+    case Family::none:
+      stop(s, " error: ELE_LIB not identified in (SYSTEM)");
   }
   if (m.INPNEQ != 0 && m.INPNEQ != 1) stop(s, " error: INPNEQ not 0 or 1/(SYSTEM)");
   if (m.NCGDEF < 1 && (m.ICGDEF != 0 || m.ICGXLS != 0)) stop(s, " error: NCGDEF<1/(SYSTEM)");

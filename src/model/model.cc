@@ -73,6 +73,12 @@ void release(void* p, std::int64_t count, std::size_t size) {
   }
 }
 
+Family Model::family() const {
+  if (ELE_LIB == "T2D_LIN") return Family::truss;
+  if (ELE_LIB == "B2D_LIN") return Family::beam;
+  return Family::none;
+}
+
 void Model::size_after_system() {
   IENODE.create(MENTS, NNODEL);
   NEQNOD.create(NODES, 3);
@@ -82,7 +88,7 @@ void Model::size_after_system() {
   UVNODE.create(NODES, 2);
   XYNODE.create(NODES, 2);
   ELEK.create(NDOFEL, NDOFEL);
-  if (ELE_LIB == "B2D_LIN") {
+  if (family() == Family::beam) {
     EQVLOAD.create(MENTS, 6);
     GBLLOAD.create(MENTS, 4);
     LCLLOAD.create(MENTS, 4);

@@ -14,6 +14,9 @@
 
 namespace corvane {
 
+/// The element families; `none` while ELE_LIB names neither.
+enum class Family { none, truss, beam };
+
 struct Model {
   // Text fields, blank-free once set: "B2D_LIN" or "T2D_LIN" (or, until the closing line of
   // (SYSTEM) rejects it, any other seven characters), and "XY" or "PL".
@@ -63,6 +66,10 @@ struct Model {
   Table1<double> TTLDOF;          // NDOFS: computed degrees of freedom
   Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
   Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
+
+  /// The family ELE_LIB names: "T2D_LIN" the truss bar, "B2D_LIN" the beam. The one place
+  /// where the text is compared; every stage asks this.
+  Family family() const;
 
   /// Creates and clears the node, element and section tables (end of (SYSTEM)).
   void size_after_system();

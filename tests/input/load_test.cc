@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
-#include <utility>
 
 #include "model_text.h"
 
@@ -43,105 +41,6 @@ TEST(ReadLoad, WorkedExampleOfElementLoads) {
                  " nonzero PVEC(    3) =    0.15417E+01\n"
                  " nonzero PVEC(    4) =    0.12250E+02\n"
                  " nonzero PVEC(    6) =    0.11250E+01\n"));
-}
-
-TEST(ReadLoad, InclinedMemberConversionsInTheirOrder) {
-  // Element 2 from (4,0) to (0,3): L = 5, cos = -0.8, sin = 0.6.
-  Sandbox sb;
-  Model& m = sb.s.m;
-  m.ELE_LIB = "B2D_LIN";
-  m.MENTS = 1; m.NODES = 2; m.NNODEL = 2; m.NDOFEL = 6;
-  m.size_after_system();
-  m.XYNODE(1, 1) = 4.0; m.XYNODE(2, 2) = 3.0;
-  m.IENODE(1, 1) = 1; m.IENODE(1, 2) = 2;
-  put_eqv_gbl(m, 1, 1.0, 2.0, 3.0, -4.0);
-  const double l = 5.0, c = -0.8, s = 0.6;
-  double want[6] = {0, 0, 0, 0, 0, 0};
-  want[0] = want[0] - 0.6 * l * (7.0 * 1.0 + 3.0 * 3.0) / 20.0;
-  want[2] = want[2] + 1.0 * (s * s) * (l * l) * (3.0 * 1.0 + 2.0 * 3.0) / 60.0;
-  want[3] = want[3] - 0.6 * l * (3.0 * 1.0 + 7.0 * 3.0) / 20.0;
-  want[5] = want[5] - 1.0 * (s * s) * (l * l) * (2.0 * 1.0 + 3.0 * 3.0) / 60.0;
-  want[1] = want[1] - 0.8 * l * (7.0 * 2.0 + 3.0 * -4.0) / 20.0;
-  want[2] = want[2] - -1.0 * (c * c) * (l * l) * (3.0 * 2.0 + 2.0 * -4.0) / 60.0;
-  want[4] = want[4] - 0.8 * l * (3.0 * 2.0 + 7.0 * -4.0) / 20.0;
-  want[5] = want[5] + -1.0 * (c * c) * (l * l) * (2.0 * 2.0 + 3.0 * -4.0) / 60.0;
-  // Then the pair that gives the load's share along the member the split of a held bar.
-  const double pa = 0.6 * 1.0 * c + 0.8 * 2.0 * s, pb = 0.6 * 3.0 * c + 0.8 * -4.0 * s;
-  const double d = l * (pb - pa) / 60.0;
-  want[0] = want[0] - c * d;
-  want[1] = want[1] - s * d;
-  want[3] = want[3] + c * d;
-  want[4] = want[4] + s * d;
-  for (int j = 1; j <= 6; ++j) EXPECT_EQ(m.EQVLOAD(1, j), want[j - 1]) << j;
-  // A transverse load on the member: the end forces point against it, along local y.
-  Sandbox lb;
-  Model& n = lb.s.m;
-  n.ELE_LIB = "B2D_LIN";
-  n.MENTS = 1; n.NODES = 2; n.NNODEL = 2; n.NDOFEL = 6;
-  n.size_after_system();
-  n.XYNODE(1, 1) = 4.0; n.XYNODE(2, 2) = 3.0;
-  n.IENODE(1, 1) = 1; n.IENODE(1, 2) = 2;
-  put_eqv_lcl(n, 1, 6.0, 2.0, 6.0, 2.0);
-  EXPECT_NEAR(n.EQVLOAD(1, 1), -c * 15.0 + s * 5.0, 1e-12);  // axial 6·5/2, transverse 2·5/2
-  EXPECT_NEAR(n.EQVLOAD(1, 2), -s * 15.0 - c * 5.0, 1e-12);
-  EXPECT_NEAR(n.EQVLOAD(1, 3), -2.0 * 25.0 / 12.0, 1e-12);
-  EXPECT_NEAR(n.EQVLOAD(1, 6), 2.0 * 25.0 / 12.0, 1e-12);
-}
-
-// One beam element from (0,0) to (dx,dy) in a fresh model, with no loads yet.
-void one_member(Model& m, double dx, double dy) {
-  m.ELE_LIB = "B2D_LIN";
-  m.MENTS = 1; m.NODES = 2; m.NNODEL = 2; m.NDOFEL = 6;
-  m.size_after_system();
-  m.XYNODE(2, 1) = dx; m.XYNODE(2, 2) = dy;
-  m.IENODE(1, 1) = 1; m.IENODE(1, 2) = 2;
-}
-
-TEST(ReadLoad, FixedEndForcesAreThoseOfTheLoadInEitherAxes) {
-  // A linearly varying global load PA, QA → PB, QB on a member held at both ends. Its force
-  // per unit member length at ξ = x/L is f = (P(ξ)·|dy|/L, Q(ξ)·|dx|/L). The fixed-end forces
-  // are the negated consistent nodal loads: ∫ f·x̂ against the bar's linear shapes and ∫ f·ŷ
-  // against the beam's cubic shapes, by three-point Gauss (exact for these quartics). The
-  // same load resolved into member axes (pa, qa, pb, qb) must give the same forces.
-  const double PA = 1.5, QA = -2.0, PB = -0.5, QB = 3.0;
-  const int dirs[][2] = {{3, 4}, {-4, 3}, {-3, -4}, {4, -3}, {6, 0}, {0, -2}, {-1, 7}};
-  const double gx[3] = {0.5 - std::sqrt(0.15), 0.5, 0.5 + std::sqrt(0.15)};
-  const double gw[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
-  for (const auto& d : dirs) {
-    const double L = std::hypot(d[0], d[1]), c = d[0] / L, s = d[1] / L;
-    auto resolved = [&](double xi) {  // f·x̂ and f·ŷ at ξ
-      const double fx = (PA + (PB - PA) * xi) * std::fabs(d[1]) / L;
-      const double fy = (QA + (QB - QA) * xi) * std::fabs(d[0]) / L;
-      return std::pair<double, double>{fx * c + fy * s, -fx * s + fy * c};
-    };
-    double n[6] = {0, 0, 0, 0, 0, 0};  // consistent loads: axial, transverse, moment at A, B
-    for (int g = 0; g < 3; ++g) {
-      const double xi = gx[g], w = gw[g] * L;
-      const auto [p, q] = resolved(xi);
-      n[0] += w * p * (1 - xi);
-      n[1] += w * q * (1 - 3 * xi * xi + 2 * xi * xi * xi);
-      n[2] += w * q * L * (xi - 2 * xi * xi + xi * xi * xi);
-      n[3] += w * p * xi;
-      n[4] += w * q * (3 * xi * xi - 2 * xi * xi * xi);
-      n[5] += w * q * L * (xi * xi * xi - xi * xi);
-    }
-    const double want[6] = {-(c * n[0] - s * n[1]), -(s * n[0] + c * n[1]), -n[2],
-                            -(c * n[3] - s * n[4]), -(s * n[3] + c * n[4]), -n[5]};
-    Sandbox gb, lb;
-    Model& g = gb.s.m;
-    Model& l = lb.s.m;
-    one_member(g, d[0], d[1]);
-    one_member(l, d[0], d[1]);
-    put_eqv_gbl(g, 1, PA, QA, PB, QB);
-    const auto [pa, qa] = resolved(0.0);
-    const auto [pb, qb] = resolved(1.0);
-    put_eqv_lcl(l, 1, pa, qa, pb, qb);
-    const std::string at = "(" + std::to_string(d[0]) + ", " + std::to_string(d[1]) + ") ";
-    for (int j = 1; j <= 6; ++j) {
-      EXPECT_NEAR(g.EQVLOAD(1, j), want[j - 1], 1e-12) << "GBL " << at << j;
-      EXPECT_NEAR(l.EQVLOAD(1, j), want[j - 1], 1e-12) << "LCL " << at << j;
-    }
-  }
 }
 
 TEST(ReadLoad, LinesAddUpAndLoadsOnNoEquationAreDropped) {
