@@ -72,6 +72,38 @@ TEST(ReadDof, CodesInAnyOrderLettersAcrossPositionsAndOtherCharacters) {
   EXPECT_EQ(m.NDOFS, 3);
 }
 
+TEST(ReadDof, LinkLettersAreMatchedByLetterWhereverTheyStand) {
+  // The two-element frame of three nodes, node 1 restrained.
+  struct Row {
+    const char* dof;
+    int neqnod[3][3];
+    int ndofs;
+  };
+  const Row rows[] = {
+      // Two letters in the same position are two equations: 6, not 5.
+      {"NODE= 1 : 000\nNODE= 2 : A11\nNODE= 3 : B11\n", {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}}, 6},
+      // One letter in two positions is one equation: X of node 2 and Y of node 3.
+      {"NODE= 1 : 000\nNODE= 2 : A10\nNODE= 3 : 1A0\n", {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}}, 3},
+      // Numbers are handed out at the first occurrence in the file, X before Y before
+      // rotation, whatever the letter or the node number.
+      {"NODE= 2 : BA1\nNODE= 3 : 1AB\nNODE= 1 : C0C\n", {{5, 0, 5}, {1, 2, 3}, {4, 2, 1}}, 5},
+  };
+  for (const Row& r : rows) {
+    ModelText t;
+    t.dof = std::string("(DOF)\n") + r.dof + "END\n";
+    t.load = "(LOAD)\nEND\n";
+    Sandbox sb;
+    EXPECT_EQ(read_model(sb, t.text()), "") << r.dof;
+    const Model& m = sb.s.m;
+    EXPECT_EQ(m.NDOFS, r.ndofs) << r.dof;
+    for (int n = 1; n <= 3; ++n) {
+      for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(m.NEQNOD(n, k), r.neqnod[n - 1][k - 1]) << r.dof << n << "," << k;
+      }
+    }
+  }
+}
+
 TEST(ReadDof, ElementFormTakesTheLargestNumber) {
   ModelText t;
   t.system = "(SYSTEM)\nINPNEQ=1\nMENTS=2\nNODES=3\nNSECTS=1\nEND\n";

@@ -128,14 +128,18 @@ TEST(GeometrySections, Failures) {
     EXPECT_EQ(read_model(sb, t.text()), "stop") << r.text;
     EXPECT_EQ(last_record(sb.io.console), r.last) << r.text;
   }
-  // A section type line beyond the count stops at its closing line.
-  ModelText more;
-  more.sectyp = "(SECTYP)\nTYP= 1 : 1 1\nTYP= 1 : 2 2\nEND\n";
-  more.system = "(SYSTEM)\nMENTS=2\nNODES=3\nNSECTS=1\nEND\n";
-  Sandbox sb;
-  EXPECT_EQ(read_model(sb, more.text()), "stop");
-  EXPECT_EQ(last_record(sb.io.console), " error: more \"TYP=\" needed/(SECTYP)\r\n");
-  EXPECT_EQ(sb.s.m.EAEI(1, 1), 2.0);  // the repeated line was stored before the check
+  // A repeated type number stops at the closing line with the count message, both when the
+  // line is one too many (NSECTS = 1) and when the count matches but type 2 never comes
+  // (NSECTS = 2), rather than going on with an all-zero type 2.
+  for (const char* nsects : {"1", "2"}) {
+    ModelText more;
+    more.sectyp = "(SECTYP)\nTYP= 1 : 1 1\nTYP= 1 : 2 2\nEND\n";
+    more.system = std::string("(SYSTEM)\nMENTS=2\nNODES=3\nNSECTS=") + nsects + "\nEND\n";
+    Sandbox sb;
+    EXPECT_EQ(read_model(sb, more.text()), "stop") << nsects;
+    EXPECT_EQ(last_record(sb.io.console), " error: more \"TYP=\" needed/(SECTYP)\r\n") << nsects;
+    EXPECT_EQ(sb.s.m.EAEI(1, 1), 2.0) << nsects;  // the repeated line was stored before the check
+  }
 }
 
 TEST(GeometrySections, EchoPausesEvery20NodesAnd5ElementsAndEverySectionType) {

@@ -47,21 +47,29 @@ TEST(Ldlt, DecomposesAndSolvesInPlace) {
   EXPECT_FALSE(sb.dir.exists("corvane_out.txt"));
 }
 
+// The matrices of the tests below go through the profile loops, which a run uses, and
+// through the plain loops on the full-height store, the reference those are tested against
+// on whole analyses: both must meet the exact factors, solutions and stops on their own.
+const bool kStores[] = {false, true};  // Model::full_height
+
 TEST(Ldlt, ThreeEquationsInOneCall) {
   // D = 4, 4, 4 and U(1,2) = U(1,3) = U(2,3) = 0.5, all exact; p = K·(1, 2, 3).
-  Sandbox sb;
-  Model& m = sb.s.m;
-  set_system(m, {{4, 2, 2}, {2, 5, 3}, {2, 3, 6}});
-  m.RHS(1) = 14;
-  m.RHS(2) = 21;
-  m.RHS(3) = 26;
-  int nneg = -1;
-  ldlt(sb.s, 1, 1, nneg);
-  EXPECT_EQ(nneg, 0);
-  EXPECT_EQ(sysk(m), (std::vector<double>{4, 4, 0.5, 4, 0.5, 0.5}));
-  EXPECT_EQ(m.RHS(1), 1.0);
-  EXPECT_EQ(m.RHS(2), 2.0);
-  EXPECT_EQ(m.RHS(3), 3.0);
+  for (bool full : kStores) {
+    Sandbox sb;
+    Model& m = sb.s.m;
+    set_system(m, {{4, 2, 2}, {2, 5, 3}, {2, 3, 6}});
+    m.full_height = full;
+    m.RHS(1) = 14;
+    m.RHS(2) = 21;
+    m.RHS(3) = 26;
+    int nneg = -1;
+    ldlt(sb.s, 1, 1, nneg);
+    EXPECT_EQ(nneg, 0) << full;
+    EXPECT_EQ(sysk(m), (std::vector<double>{4, 4, 0.5, 4, 0.5, 0.5})) << full;
+    EXPECT_EQ(m.RHS(1), 1.0) << full;
+    EXPECT_EQ(m.RHS(2), 2.0) << full;
+    EXPECT_EQ(m.RHS(3), 3.0) << full;
+  }
 }
 
 TEST(Ldlt, OneEquationAndCallsThatDoNothing) {
@@ -89,19 +97,23 @@ TEST(Ldlt, OneEquationAndCallsThatDoNothing) {
 }
 
 TEST(Ldlt, NegativePivotsAreReportedAndStopAfterTheWholeDecomposition) {
-  Sandbox sb;
-  Model& m = sb.s.m;
-  set_system(m, {{1, 2, 0}, {2, 1, 0}, {0, 0, -5}});
-  m.RHS(1) = 1;
-  int nneg = 0;
-  EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop");
-  EXPECT_EQ(nneg, 2);
-  EXPECT_EQ(sysk(m), (std::vector<double>{1, -3, 2, -5, -0.0, 0}));
-  EXPECT_EQ(m.RHS(1), 1.0);  // no solution
-  EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
-                                "     closed: C:\\corvane\\corvane_out.txt\n"
-                                "  warning: negative pivot(s) in LDLT-decomposition\n"));
-  EXPECT_EQ(sb.report(), crlf("  warning: negative diagonals in [D]! \n"));
+  for (bool full : kStores) {
+    Sandbox sb;
+    Model& m = sb.s.m;
+    set_system(m, {{1, 2, 0}, {2, 1, 0}, {0, 0, -5}});
+    m.full_height = full;
+    m.RHS(1) = 1;
+    int nneg = 0;
+    EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop") << full;
+    EXPECT_EQ(nneg, 2) << full;
+    EXPECT_EQ(sysk(m), (std::vector<double>{1, -3, 2, -5, -0.0, 0})) << full;
+    EXPECT_EQ(m.RHS(1), 1.0) << full;  // no solution
+    EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
+                                  "     closed: C:\\corvane\\corvane_out.txt\n"
+                                  "  warning: negative pivot(s) in LDLT-decomposition\n"))
+        << full;
+    EXPECT_EQ(sb.report(), crlf("  warning: negative diagonals in [D]! \n")) << full;
+  }
 }
 
 TEST(Ldlt, ZeroPivotsStopWithTheConsoleAndReportRecords) {
@@ -119,16 +131,19 @@ TEST(Ldlt, ZeroPivotsStopWithTheConsoleAndReportRecords) {
        "           3error! zero pivot in LDLT\n"},
       {"NaN in row 2", {{1, 0}, {0, nan}}, "           2error! zero pivot in LDLT\n"},
   };
-  for (const Case& c : cases) {
-    Sandbox sb;
-    set_system(sb.s.m, c.k);
-    int nneg = 0;
-    EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop") << c.name;
-    EXPECT_EQ(sb.io.console, crlf(std::string(c.console) +
-                                  "  first opened: C:\\corvane\\corvane_out.txt\n"
-                                  "     closed: C:\\corvane\\corvane_out.txt\n"))
-        << c.name;
-    EXPECT_EQ(sb.report(), kSingularRecord) << c.name;
+  for (bool full : kStores) {
+    for (const Case& c : cases) {
+      Sandbox sb;
+      set_system(sb.s.m, c.k);
+      sb.s.m.full_height = full;
+      int nneg = 0;
+      EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop") << c.name << full;
+      EXPECT_EQ(sb.io.console, crlf(std::string(c.console) +
+                                    "  first opened: C:\\corvane\\corvane_out.txt\n"
+                                    "     closed: C:\\corvane\\corvane_out.txt\n"))
+          << c.name << full;
+      EXPECT_EQ(sb.report(), kSingularRecord) << c.name << full;
+    }
   }
 }
 
@@ -147,18 +162,22 @@ TEST(Ldlt, PivotsAboveTheFirstRowToleranceAndTinyLaterPivotsPass) {
 TEST(Ldlt, PivotThatLostItsDigitsWarnsOnceOnStandardError) {
   // Two blocks [[1, 1], [1, 1 + 2^-52]]: the pivots of equations 2 and 4 are 2^-52, a
   // rounding residue of their diagonal entry 1. Only the first is named.
-  Sandbox sb;
-  Model& m = sb.s.m;
-  const double e = std::ldexp(1.0, -52);
-  set_system(m, {{1, 1, 0, 0}, {1, 1 + e, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1 + e}});
   int nneg = -1;
-  EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 0, nneg); }), "");
-  EXPECT_EQ(m.SYSK(m.LSKYCOL(2)), e);
-  EXPECT_EQ(m.SYSK(m.LSKYCOL(4)), e);
-  EXPECT_EQ(sb.io.errors,
-            "corvane: warning: equation 2 is singular to working precision; the results are "
-            "not reliable\n");
-  EXPECT_EQ(sb.io.console, "");
+  for (bool full : kStores) {
+    Sandbox sb;
+    Model& m = sb.s.m;
+    const double e = std::ldexp(1.0, -52);
+    set_system(m, {{1, 1, 0, 0}, {1, 1 + e, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1 + e}});
+    m.full_height = full;
+    EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 0, nneg); }), "") << full;
+    EXPECT_EQ(m.SYSK(m.LSKYCOL(2)), e) << full;
+    EXPECT_EQ(m.SYSK(m.LSKYCOL(4)), e) << full;
+    EXPECT_EQ(sb.io.errors,
+              "corvane: warning: equation 2 is singular to working precision; the results are "
+              "not reliable\n")
+        << full;
+    EXPECT_EQ(sb.io.console, "") << full;
+  }
 
   // A pivot that keeps more than the last twelve digits passes silently.
   Sandbox ok;
