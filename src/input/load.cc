@@ -1,4 +1,4 @@
-// READ_LOAD.
+// READ_LOAD, and the report's listing of the load vector it fills.
 #include "input/load.h"
 
 #include <cmath>
@@ -8,13 +8,12 @@
 #include "elements/beam_loads.h"
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "io/report.h"
+#include "model/thresholds.h"
 
 namespace corvane {
 
 namespace {
-
-// The listing threshold of PVEC: 1.0E-16 in single precision, compared in double.
-constexpr double kPvecMin = static_cast<double>(1.0E-16f);
 
 // Adds one element load line's four values to row e of `table`.
 void add_element_load(Session& s, const std::string& line, Table2<double>& table) {
@@ -88,12 +87,23 @@ void read_load(Session& s, InputFile& in) {
   static const Layout entry{"\" nonzero PVEC(\",I5,\") = \",E14.5"};
   std::int64_t count = 1;
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
-    if (std::fabs(m.PVEC(i)) > kPvecMin) {
+    if (std::fabs(m.PVEC(i)) > kSingle1Em16) {
       ++count;
       s.con.put(entry, {i, m.PVEC(i)});
       if (m.INWAIT != 0 && count % 21 == 0) wait_enter(s);
     }
   }
+}
+
+void list_load_vector(Session& s) {
+  const Model& m = s.m;
+  static const Layout load{"TR5,\" load vector(\",I6,\")= \",E12.5"};
+  open_outfile(s);
+  s.out.list({"   +----- Load Vector in Stiffness Equations ------+"});
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
+    if (std::fabs(m.PVEC(i)) >= kSingle1Em16) s.out.put(load, {i, m.PVEC(i)});
+  }
+  close_outfile(s);
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 // The (LOAD) section: concentrated loads on node DOFs or equations, and distributed element
-// loads in global or member axes turned into fixed-end forces and equivalent nodal loads.
+// loads in global or member axes turned into fixed-end forces and equivalent nodal loads; and
+// the report's listing of the load vector it fills.
 #pragma once
 
 #include "io/input_file.h"
@@ -10,5 +11,8 @@ namespace corvane {
 /// Reads (LOAD) into PVEC, GBLLOAD and LCLLOAD, converts the element loads into EQVLOAD,
 /// subtracts them from PVEC and lists the nonzero entries of PVEC.
 void read_load(Session& s, InputFile& in);
+/// Writes the report block of the load vector PVEC: its heading and the entries of magnitude
+/// 1.0E-16 (single precision) or more.
+void list_load_vector(Session& s);
 
 }  // namespace corvane

@@ -1,26 +1,22 @@
 // The analysis sequence and the program entry.
 #include "main/run_analysis.h"
 
-#include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 #include "elements/bau_sysk.h"
 #include "elements/post_sysk.h"
 #include "export/cg_def.h"
 #include "export/cg_ini.h"
+#include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
 #include "solver/ldlt.h"
-#include "solver/profile.h"
 #include "solver/skyline.h"
 
 namespace corvane {
 
 namespace {
-
-// Listing thresholds: single-precision constants compared in double precision.
-constexpr double kSyskMin = static_cast<double>(1.0E-13f);
-constexpr double kFactorMin = static_cast<double>(1.0E-16f);
-constexpr double kDofMin = static_cast<double>(1.0E-8f);
 
 // Writes framing lines to the report as a block of their own.
 void report_lines(Session& s, std::initializer_list<const char*> lines) {
@@ -29,100 +25,68 @@ void report_lines(Session& s, std::initializer_list<const char*> lines) {
   close_outfile(s);
 }
 
-}  // namespace
+// The stages of the analysis, in the order of the sequence below; each writes its framing
+// lines and the listings the control parameters ask for, and stops the run itself on error.
 
-void run_analysis(Session& s) {
-  Model& m = s.m;
+void input(Session& s) {
   s.con.list({" +----- opened C:\\corvane\\corvane_inp.txt -----+"});
   read_input(s);
   s.con.list({" +----- closed C:\\corvane\\corvane_inp.txt -----+"});
+}
 
-  echo_input(s);
+void initial_cg_file(Session& s) {
+  if (s.m.ICGINI == 0) return;
+  s.con.list({"  +---- opened: Initial Configuration CG file -----+"});
+  cg_fd_ini(s);
+  s.con.list({"  +---- closed: Initial Configuration CG file -----+"});
+}
 
-  if (m.ICGINI != 0) {
-    s.con.list({"  +---- opened: Initial Configuration CG file -----+"});
-    cg_fd_ini(s);
-    s.con.list({"  +---- closed: Initial Configuration CG file -----+"});
-  }
-
+void assembly(Session& s) {
   bau_sysk(s);
   s.con.list({" +--------- System Stiffness Assembled-----------+"});
   report_lines(s, {"   +-----------------------------------------------+",
                    "   +--------- System Stiffness Assembled-----------+"});
-
-  if (m.IPSYSK != 0) {
+  if (s.m.IPSYSK != 0) {
     print_sysk(s);
-    static const Layout entry{"TR5,\"  SYSK( \",I6,\",\",I6,\" )= \",E12.5"};
-    open_outfile(s);
-    s.out.list({"   +------ System Stiffness Matrix (symmetric) -----+"});
-    for (std::int64_t k = 1; k <= m.NDOFS; ++k) {
-      for (std::int64_t j = column_top(m, k); j <= k; ++j) {  // 0.0 above the top
-        double v = m.SYSK(lsky(s, j, k));
-        if (std::fabs(v) >= kSyskMin) s.out.put(entry, {j, k, v});
-      }
-    }
-    close_outfile(s);
+    list_sysk(s);
   }
+}
 
-  int nneg = 0;
+void decomposition(Session& s) {
+  int nneg = 0;  // a negative pivot has stopped the run inside ldlt already
   ldlt(s, 1, 0, nneg);
   s.con.list({"   +------ System Stiffness LDLT-Decomposed -------+"});
   report_lines(s, {"   +------ System Stiffness LDLT-Decomposed -------+"});
-
-  if (m.IPSYSK != 0) {
+  if (s.m.IPSYSK != 0) {
     print_sysk(s);
-    static const Layout diag{"TR5,\"  D   ( \",I6,\",\",I6,\" )= \",E12.5"};
-    static const Layout upper{"TR5,\"  LT  ( \",I6,\",\",I6,\" )= \",E12.5"};
-    open_outfile(s);
-    s.out.list({"   +------ LDLT-Decomposed System Stiffness -------+"});
-    for (std::int64_t k = 1; k <= m.NDOFS; ++k) {
-      for (std::int64_t j = column_top(m, k); j <= k; ++j) {  // 0.0 above the top
-        double v = m.SYSK(lsky(s, j, k));
-        if (std::fabs(v) >= kFactorMin) s.out.put(j == k ? diag : upper, {j, k, v});
-      }
-    }
-    close_outfile(s);
+    list_factors(s);
   }
+}
 
+void load_vector(Session& s) {
+  Model& m = s.m;
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+  if (m.IPPVEC != 0) list_load_vector(s);
+}
 
-  if (m.IPPVEC != 0) {
-    static const Layout load{"TR5,\" load vector(\",I6,\")= \",E12.5"};
-    open_outfile(s);
-    s.out.list({"   +----- Load Vector in Stiffness Equations ------+"});
-    for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
-      if (std::fabs(m.PVEC(i)) >= kFactorMin) s.out.put(load, {i, m.PVEC(i)});
-    }
-    close_outfile(s);
-  }
-
+void solution(Session& s) {
+  Model& m = s.m;
+  int nneg = 0;  // not counted when only solving
   ldlt(s, 0, 1, nneg);
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
-
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
+  if (m.IPSOLV != 0) list_solution(s);
+}
 
-  if (m.IPSOLV != 0) {
-    static const Layout report_dof{"TR5,\" dof #\",I6,\": \",E12.5"};
-    static const Layout console_dof{"TR5,\" dof# \",I6,\" = \",E12.5"};
-    open_outfile(s);
-    s.out.list({"   +---- Computed Nodal Degrees-of-Freedom --------+"});
-    for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
-      if (std::fabs(m.TTLDOF(i)) >= kDofMin) s.out.put(report_dof, {i, m.TTLDOF(i)});
-    }
-    close_outfile(s);
-    s.con.list({"   +------ Computed Nodal Degrees-of-Freedom ------+"});
-    for (std::int64_t i = 1; i <= m.NDOFS; ++i) s.con.put(console_dof, {i, m.TTLDOF(i)});
-  }
+void deformed_cg_files(Session& s) {
+  if (s.m.ICGDEF == 0 && s.m.ICGXLS == 0) return;
+  s.con.list({"   +---- opened: Deformed Configuration CG file ---+"});
+  cg_fd_def(s);
+  s.con.list({"   +---- closed: Deformed Configuration CG file ---+"});
+}
 
-  post_sysk(s);
-
-  if (m.ICGDEF != 0 || m.ICGXLS != 0) {
-    s.con.list({"   +---- opened: Deformed Configuration CG file ---+"});
-    cg_fd_def(s);
-    s.con.list({"   +---- closed: Deformed Configuration CG file ---+"});
-  }
-
+void closing_block(Session& s) {
   static const Layout text{"A"};
   static const Layout executed{"TR15,\"          <corvane> : Ver 18AUG08 executed \""};
   open_outfile(s);
@@ -130,6 +94,24 @@ void run_analysis(Session& s) {
   s.out.put(executed, {});
   s.out.put(text, {" ****************************************************************************"});
   close_outfile(s);
+}
+
+}  // namespace
+
+void run_analysis(Session& s) {
+  static void (*const sequence[])(Session&) = {
+      input,          // read the model
+      echo_input,     // echo it into the report
+      initial_cg_file,
+      assembly,       // the system stiffness
+      decomposition,  // its factors
+      load_vector,    // the right-hand side
+      solution,       // the nodal degrees of freedom
+      post_sysk,      // the member end forces
+      deformed_cg_files,
+      closing_block,
+  };
+  for (void (*stage)(Session&) : sequence) stage(s);
 }
 
 int run_program(Platform& io) {

@@ -6,8 +6,9 @@
 
 namespace corvane {
 
-/// The whole analysis of one model: input, echo, assembly, decomposition, solution, member
-/// forces and exports, with the framing lines and listings between the stages.
+/// The whole analysis of one model: its stages in their fixed order (input, echo, initial CG
+/// file, assembly, decomposition, load vector, solution, member forces, deformed CG file and
+/// table, closing block), each with its framing lines and listings.
 void run_analysis(Session& s);
 
 /// One run of the program on `io`: banners, pauses and the analysis. Returns the exit status:

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "io/report.h"
+#include "model/thresholds.h"
 #include "solver/profile_ldlt.h"
+#include "solver/skyline.h"
 
 namespace corvane {
 
@@ -151,6 +153,31 @@ void ldlt(Session& s, int idec, int isol, int& nneg) {
     if (idec != 0) decompose_on_profile(s, nneg);
     if (isol != 0) solve_profile(s.m);
   }
+}
+
+void list_factors(Session& s) {
+  static const Layout diag{"TR5,\"  D   ( \",I6,\",\",I6,\" )= \",E12.5"};
+  static const Layout upper{"TR5,\"  LT  ( \",I6,\",\",I6,\" )= \",E12.5"};
+  open_outfile(s);
+  s.out.list({"   +------ LDLT-Decomposed System Stiffness -------+"});
+  for_listed_sysk(s, kSingle1Em16, [&](std::int64_t j, std::int64_t k, double v) {
+    s.out.put(j == k ? diag : upper, {j, k, v});
+  });
+  close_outfile(s);
+}
+
+void list_solution(Session& s) {
+  const Model& m = s.m;
+  static const Layout report_dof{"TR5,\" dof #\",I6,\": \",E12.5"};
+  static const Layout console_dof{"TR5,\" dof# \",I6,\" = \",E12.5"};
+  open_outfile(s);
+  s.out.list({"   +---- Computed Nodal Degrees-of-Freedom --------+"});
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
+    if (std::fabs(m.TTLDOF(i)) >= kSingle1Em8) s.out.put(report_dof, {i, m.TTLDOF(i)});
+  }
+  close_outfile(s);
+  s.con.list({"   +------ Computed Nodal Degrees-of-Freedom ------+"});
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) s.con.put(console_dof, {i, m.TTLDOF(i)});
 }
 
 }  // namespace corvane

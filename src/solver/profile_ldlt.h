@@ -17,12 +17,13 @@
 #include <cstdint>
 
 #include "model/model.h"
+#include "model/thresholds.h"
 
 namespace corvane {
 
 /// Pivots of the first row at or below this magnitude (1.0E-16 taken in single precision)
 /// count as zero; later rows stop only on an exact 0.0.
-inline constexpr double kFirstPivotMin = static_cast<double>(1.0E-16f);
+inline constexpr double kFirstPivotMin = kSingle1Em16;
 /// A pivot that has shrunk to this fraction of the diagonal entry it started from has lost
 /// every significant digit but a few: the structure is most likely a mechanism.
 inline constexpr double kLostDigits = 1.0E-12;

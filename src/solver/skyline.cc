@@ -6,16 +6,10 @@
 // entry above the top has no position and reads as 0.0. At full height every top is row 1.
 #include "solver/skyline.h"
 
-#include <cmath>
-
-#include "solver/profile.h"
+#include "io/report.h"
+#include "model/thresholds.h"
 
 namespace corvane {
-
-namespace {
-// Entries smaller than this (1.0E-13 taken in single precision) are left out of the listing.
-constexpr double kListMin = static_cast<double>(1.0E-13f);
-}  // namespace
 
 std::int64_t lsky(Session& s, std::int64_t j, std::int64_t k) {
   if (j > k) stop(s, " error: j>k, not right_upper/LSKY");
@@ -56,12 +50,17 @@ std::int64_t lsky_swap(Session& s, std::int64_t i, std::int64_t k) {
 
 void print_sysk(Session& s) {
   static const Layout entry{"\" SYSK(\",I5,\",\",I5,\")=\",E12.5"};
-  for (std::int64_t k = 1; k <= s.m.NDOFS; ++k) {
-    for (std::int64_t j = column_top(s.m, k); j <= k; ++j) {  // 0.0 above the top: not listed
-      const double v = s.m.SYSK(lsky(s, j, k));
-      if (std::fabs(v) >= kListMin) s.con.put(entry, {j, k, v});
-    }
-  }
+  for_listed_sysk(s, kSingle1Em13,
+                  [&](std::int64_t j, std::int64_t k, double v) { s.con.put(entry, {j, k, v}); });
+}
+
+void list_sysk(Session& s) {
+  static const Layout entry{"TR5,\"  SYSK( \",I6,\",\",I6,\" )= \",E12.5"};
+  open_outfile(s);
+  s.out.list({"   +------ System Stiffness Matrix (symmetric) -----+"});
+  for_listed_sysk(s, kSingle1Em13,
+                  [&](std::int64_t j, std::int64_t k, double v) { s.out.put(entry, {j, k, v}); });
+  close_outfile(s);
 }
 
 }  // namespace corvane
