@@ -100,6 +100,7 @@ int FileChannel::open_with(int flags) {
   }
   fd_ = fd;
   pending_.clear();
+  block_written_ = 0;
   return 0;
 }
 
@@ -118,6 +119,7 @@ int FileChannel::reopen_held(const std::string& path) {
   fd_ = held_;
   held_ = -1;
   pending_.clear();
+  block_written_ = 0;
   return 0;
 }
 
@@ -155,12 +157,28 @@ void FileChannel::flush() {
     if (n < 0) {
       if (errno == EINTR) continue;
       pending_.clear();
+      take_back_block();
       throw Fatal::on("error during write", unit(), name());
     }
     p += n;
     left -= static_cast<std::size_t>(n);
+    block_written_ += n;
   }
   pending_.clear();
+}
+
+void FileChannel::take_back_block() {
+  // A write refused part-way (a file-size limit, a full disk) may have left the start of a
+  // record in the file. What this block has handed to the file is taken back, so that the
+  // file ends on its last whole block, as after a stop. The offset is the end of this
+  // channel's last write, which the block's first write has set.
+  if (block_written_ > 0) {
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= block_written_ && ::ftruncate(fd_, end - block_written_) != 0) {
+      // Nothing more can be done: the write error itself is reported.
+    }
+  }
+  block_written_ = 0;
 }
 
 }  // namespace corvane

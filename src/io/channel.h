@@ -5,7 +5,9 @@
 //
 // A file channel is created with status "new" (never touching a file that exists, a symbolic
 // link included) or reopened for appending, and owns its descriptor: whatever unwinds the
-// run, the file is closed with everything written so far. A failed write is a fatal error.
+// run, the file is closed with everything written so far. A failed write is a fatal error;
+// it takes back what the block (the records since the open) had put in the file, so the file
+// ends on its last whole block.
 #pragma once
 
 #include <sys/types.h>
@@ -93,11 +95,13 @@ class FileChannel : public Channel {
 
  private:
   void flush();
+  void take_back_block();
   int open_with(int flags);
   int reopen_held(const std::string& path);
 
   std::string file_name_;
   std::string pending_;  // bytes not yet handed to the file
+  off_t block_written_ = 0;  // bytes handed to the file since the open
   int fd_ = -1;
   // The file this channel created, so that reopening appends to that file only.
   bool created_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/platform.h"
+#include "io/process.h"
 #include "main/options.h"
 #include "main/run_analysis.h"
 
@@ -22,6 +23,11 @@
 #endif
 
 int main(int argc, char** argv) {
+  if (!corvane::prepare_process()) {
+    std::fputs("corvane: fatal: /dev/null cannot be opened on a closed standard descriptor\n",
+               stderr);
+    return 2;
+  }
   corvane::Options options;
   std::string error;
   if (!corvane::parse_options(std::vector<std::string_view>(argv + 1, argv + argc), options,

@@ -77,30 +77,46 @@ TEST(FileChannel, SymbolicLinkIsNeverFollowedForWriting) {
   EXPECT_EQ(dir.read("target"), "keep");
 }
 
-TEST(FileChannel, FailedWriteIsFatal) {
-  TempDir dir;
-  MemoryPlatform io(dir.path());
-  // Files may not grow beyond one byte: the write fails with EFBIG instead of a signal.
-  struct rlimit old;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string what;
-  {
-    FileChannel f(io, 11, "big.txt", "C:\\corvane\\corvane_out.txt");
-    ASSERT_EQ(f.open_new(), 0);
-    f.line("more than one byte");
-    try {
-      f.close();
-    } catch (const Fatal& e) {
-      what = e.text;
+TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
+  // Files may not grow beyond the limit: the write fails with EFBIG instead of a signal, and
+  // what the failing block had put in the file is taken back, so that the file ends on its
+  // last whole block: a block of one record cut after one byte, and one of 2000 records
+  // handed to the file in 64 KiB pieces, the first whole and the second cut.
+  struct Row {
+    rlim_t limit;
+    int records;  // of the second block
+  };
+  const std::string first = crlf("block 1\n");
+  const std::string record(48, 'x');
+  for (const Row& row : {Row{first.size() + 1, 1}, Row{100000, 2000}}) {
+    SCOPED_TRACE(row.limit);
+    TempDir dir;
+    MemoryPlatform io(dir.path());
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = row.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string what;
+    {
+      FileChannel f(io, 11, "big.txt", "C:\\corvane\\corvane_out.txt");
+      try {
+        EXPECT_EQ(f.open_new(), 0);
+        f.line("block 1");
+        EXPECT_EQ(f.close(), 0);
+        EXPECT_EQ(f.open_append(), 0);
+        for (int r = 0; r < row.records; ++r) f.line(record);
+        f.close();
+      } catch (const Fatal& e) {
+        what = e.text;
+      }
     }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(what, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
+    EXPECT_EQ(dir.read("big.txt"), first);
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(what, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
 }
 
 TEST(InputFile, LinesEndAtLfWithAnOptionalCrAndKeepEightyColumns) {
