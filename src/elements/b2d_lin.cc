@@ -12,7 +12,10 @@ namespace corvane {
 void b2d_lin(Session& s, double ea, double ei, int node_a, int node_b) {
   Model& m = s.m;
   const MemberAxes g = member_axes(m, node_a, node_b);
-  if (g.L == 0.0) stop(s, " error: ESPAN=0.0 /B2D_LIN");
+  if (g.L == 0.0) {
+    stop(s, " error: ESPAN=0.0 /B2D_LIN",
+         "an element has zero length: its two end nodes lie at the same point");
+  }
   const double L = g.L;
   const double cc = g.cos * g.cos;
   const double sc = g.sin * g.cos;

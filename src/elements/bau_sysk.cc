@@ -81,6 +81,7 @@ void bau_sysk(Session& s) {
   for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 0.0;
 
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    s.element = e;  // a stop inside names this element
     element_matrix(s, e, " error: ELE_LIB NOT identified/ BAU_SYSK");
 
     open_outfile(s);
@@ -89,6 +90,7 @@ void bau_sysk(Session& s) {
 
     scatter(s, e);
   }
+  s.element = 0;
 }
 
 }  // namespace corvane

@@ -21,7 +21,7 @@ void element_matrix(Session& s, std::int64_t e, std::string_view unknown) {
     case Family::none:
       break;
   }
-  stop(s, unknown);
+  stop(s, unknown, "ELE_LIB = " + m.ELE_LIB + " names no element family");
 }
 
 }  // namespace corvane

@@ -85,6 +85,7 @@ void write_report_block(Session& s, int e) {
 void post_sysk(Session& s) {
   Model& m = s.m;
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    s.element = e;  // a stop inside names this element
     element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
 
     write_console_block(s, e);
@@ -92,6 +93,7 @@ void post_sysk(Session& s) {
     write_report_block(s, e);
     close_outfile(s);
   }
+  s.element = 0;
 }
 
 }  // namespace corvane

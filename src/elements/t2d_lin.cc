@@ -9,7 +9,10 @@ void t2d_lin(Session& s, double ea, int node_a, int node_b) {
   Model& m = s.m;
   const MemberAxes g = member_axes(m, node_a, node_b);
   // Any positive length is accepted, however small.
-  if (g.L == 0.0) stop(s, " error: ESPAN=0.0 /T2D_LIN");
+  if (g.L == 0.0) {
+    stop(s, " error: ESPAN=0.0 /T2D_LIN",
+         "an element has zero length: its two end nodes lie at the same point");
+  }
   const double espan = g.L;
   const double a = g.cos * g.cos * ea / espan;
   const double b = g.sin * g.cos * ea / espan;

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 
 #include "export/curves.h"
 #include "export/xls_def.h"
@@ -14,9 +15,11 @@ namespace corvane {
 namespace {
 
 // The value of equation k for UVNODE: 0.0 without an equation; an equation outside the
-// system stops the run with `message`.
-double translation(Session& s, int k, const char* message) {
-  if (k < 0 || k > s.m.NDOFS) stop(s, message);
+// system stops the run with `message`, naming `where` it was given.
+double translation(Session& s, int k, const char* message, const std::string& where) {
+  if (k < 0 || k > s.m.NDOFS) {
+    stop(s, message, "an equation number " + std::to_string(k) + " lies outside 1 ... NDOFS", where);
+  }
   return k == 0 ? 0.0 : s.m.TTLDOF(k);
 }
 
@@ -31,14 +34,16 @@ void fill_uvnode(Session& s) {
       for (int n = 1; n <= m.NNODEL; ++n) {
         for (int k = 1; k <= 2; ++k) {
           m.UVNODE(m.IENODE(e, n), k) =
-              translation(s, m.NEQELE(e, (n - 1) * per_node + k), " error: NEQ ? /CG_FD_def");
+              translation(s, m.NEQELE(e, (n - 1) * per_node + k), " error: NEQ ? /CG_FD_def",
+                          "at " + element_place(m, e));
         }
       }
     }
   } else {
     for (std::int64_t n = 1; n <= m.NODES; ++n) {
       for (int k = 1; k <= 2; ++k) {
-        m.UVNODE(n, k) = translation(s, m.NEQNOD(n, k), " error: NEQ ? /CG_FD_DEF");
+        m.UVNODE(n, k) = translation(s, m.NEQNOD(n, k), " error: NEQ ? /CG_FD_DEF",
+                                     "at node " + std::to_string(n));
       }
     }
   }
@@ -65,7 +70,8 @@ void open_def(Session& s, FileChannel& cg) {
   const int code = cg.open_new();
   if (code != 0) {
     s.con.list({code, " error: can not open C:\\corvane\\corvane_def.dat "});
-    stop(s);
+    stop_without_message(s, "the deformed configuration file cannot be created",
+                         file_place(s, kDeformedCgFile, code));
   }
   s.con.list({" opened: C:\\corvane\\corvane_def.dat"});
 }
@@ -73,7 +79,8 @@ void open_def(Session& s, FileChannel& cg) {
 void close_def(Session& s, FileChannel& cg) {
   if (cg.close() != 0) {
     s.con.list({" error: can not close C:\\corvane\\corvane_def.dat"});
-    stop(s);
+    stop_without_message(s, "the deformed configuration file cannot be written to its end",
+                         real_path(s, kDeformedCgFile) + ": is the disk full?");
   }
   s.con.list({" closed: C:\\corvane\\corvane_def.dat"});
 }
@@ -149,7 +156,10 @@ void cg_fd_def(Session& s) {
   Model& m = s.m;
   // The (SYSTEM) section refuses NCGDEF below 1 whenever this stage runs; should one get
   // here all the same, the run stops rather than divide by it or name missing vertices.
-  if (m.NCGDEF < 1) stop(s, " error: NCGDEF<1/CG_FD_DEF");
+  if (m.NCGDEF < 1) {
+    stop(s, " error: NCGDEF<1/CG_FD_DEF", "NCGDEF below 1 cannot draw the deformed members",
+         "NCGDEF = " + std::to_string(m.NCGDEF));
+  }
   fill_uvnode(s);
   if (m.ICGDEF != 0) {
     if (m.family() == Family::truss) cg_def_t2d(s);

@@ -13,7 +13,8 @@ void cg_ini(Session& s) {
   const int code = cg.open_new();
   if (code != 0) {
     s.con.list({code, " error: can not open C:\\corvane\\corvane_ini.dat"});
-    stop(s);
+    stop_without_message(s, "the initial configuration file cannot be created",
+                         file_place(s, kInitialCgFile, code));
   }
   s.con.list({" opened: C:\\corvane\\corvane_ini.dat"});
 
@@ -26,7 +27,8 @@ void cg_ini(Session& s) {
 
   if (cg.close() != 0) {
     s.con.list({" error: cannot close C:\\corvane\\corvane_ini.dat"});
-    stop(s);
+    stop_without_message(s, "the initial configuration file cannot be written to its end",
+                         real_path(s, kInitialCgFile) + ": is the disk full?");
   }
   s.con.list({" closed: C:\\corvane\\corvane_ini.dat"});
 }

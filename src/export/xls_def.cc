@@ -14,7 +14,7 @@ void xls_def(Session& s) {
   const int code = xls.open_new();
   if (code != 0) {
     s.con.list({code, " error: can not open C:\\corvane\\corvane_xls.xls"});
-    stop(s);
+    stop_without_message(s, "the deflection table cannot be created", file_place(s, kTableFile, code));
   }
   s.con.list({" opened: C:\\corvane\\corvane_xls.xls"});
 
@@ -49,7 +49,8 @@ void xls_def(Session& s) {
 
   if (xls.close() != 0) {
     s.con.list({" error: can not close C:\\corvane\\corvane_xls.xls"});
-    stop(s);
+    stop_without_message(s, "the deflection table cannot be written to its end",
+                         real_path(s, kTableFile) + ": is the disk full?");
   }
   s.con.list({" closed: C:\\corvane\\corvane_xls.xls"});
 }

@@ -28,11 +28,14 @@ void read_element_form(Session& s, InputFile& in) {
   std::int64_t count = 0;
   m.NDOFS = 0;
   while (read_section_line(in, line)) {
-    if (!contains(line, "ELE") || !contains(line, "=")) stop(s, " error: \"ELE=\" missed/(DOF)!");
+    if (!contains(line, "ELE") || !contains(line, "=")) {
+      stop(s, " error: \"ELE=\" missed/(DOF)!",
+           "(DOF) section (INPNEQ = 1): an element line is missing or misspelt");
+    }
     ++count;
     int iend = 0;
     const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
-                           " error: element# out of range/(DOF)");
+                           " error: element# out of range/(DOF)", "(DOF) section: element");
     iend = index_of(line, ":");
     for (int j = 1; j <= m.NDOFEL; ++j) {
       const int eq = get_int(s, next_field(s, line, iend));
@@ -40,7 +43,10 @@ void read_element_form(Session& s, InputFile& in) {
       if (eq > m.NDOFS) m.NDOFS = eq;
     }
   }
-  if (count != m.MENTS) stop(s, " error:\"ELE=\" not for all elements/(DOF) ");
+  if (count != m.MENTS) {
+    stop(s, " error:\"ELE=\" not for all elements/(DOF) ",
+         count_what("(DOF)", "element", count, "MENTS", m.MENTS));
+  }
 }
 
 // The node form: one line per node with a three-character code, numbered in file order.
@@ -53,15 +59,19 @@ void read_node_form(Session& s, InputFile& in) {
   m.NDOFS = 0;
   m.NEQNOD.clear();
   while (read_section_line(in, line)) {
-    if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(DOF)!");
+    if (!contains(line, "NODE") || !contains(line, "=")) {
+      stop(s, " error:\"NODE=\" missed/(DOF)!", "(DOF) section: a node line is missing or misspelt");
+    }
     ++count;
     int iend = 0;
     const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
-                           " error: node# out of range/(DOF)");
+                           " error: node# out of range/(DOF)", "(DOF) section: node");
     const std::string code = field_after(s, line, ":", iend);
     if (code.find_last_not_of(' ') != 2) {
       // " error: " + "not a three-character code" in Shift-JIS + "/(DOF)"
-      stop(s, " error: \x94\xf1" "3" "\x95\xb6\x8e\x9a\xba\xb0\xc4\xde/(DOF)");
+      stop(s, " error: \x94\xf1" "3" "\x95\xb6\x8e\x9a\xba\xb0\xc4\xde/(DOF)",
+           "(DOF) section: the code after \":\" must be three characters written together, "
+           "such as 110");
     }
     for (int k = 1; k <= 3; ++k) {
       const char c = code[static_cast<std::size_t>(k - 1)];
@@ -78,7 +88,8 @@ void read_node_form(Session& s, InputFile& in) {
     numbers.push_back(n);
   }
   if (count != m.NODES || !all_distinct(numbers)) {
-    stop(s, " error: \"NODE=\" not for all nodes /(DOF)  ");
+    stop(s, " error: \"NODE=\" not for all nodes /(DOF)  ",
+         count_what("(DOF)", "node", count, "NODES", m.NODES));
   }
 }
 
@@ -148,10 +159,16 @@ void put_neqele(Session& s) {
         ++mdf;
         ++ndf;
         take(n, 3);
-        if (ndf != ndfs) stop(s, " error: NDF/=NDFS /PUT_NEQELE ");
+        if (ndf != ndfs) {
+          stop(s, " error: NDF/=NDFS /PUT_NEQELE ", "an element end does not have the family's slots",
+               "at " + element_place(m, e));
+        }
       }
     }
-    if (mdf != mdfs) stop(s, " error: MDF/=MDFS /PUT_NEQELE ");
+    if (mdf != mdfs) {
+      stop(s, " error: MDF/=MDFS /PUT_NEQELE ", "an element does not have the family's DOFs",
+           "at " + element_place(m, e));
+    }
   }
 }
 

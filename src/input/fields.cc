@@ -87,9 +87,24 @@ void blank_through(std::string& line, int iend) {
   line.replace(0, n, n, ' ');
 }
 
-int in_range(Session& s, int value, int last, std::string_view message) {
-  if (value < 1 || value > last) stop(s, message);
+int in_range(Session& s, int value, int last, std::string_view message, std::string_view number) {
+  if (value < 1 || value > last) {
+    stop(s, message,
+         std::string(number) + " " + std::to_string(value) + " is not in 1 ... " +
+             std::to_string(last));
+  }
   return value;
+}
+
+std::string count_what(std::string_view section, std::string_view kind, std::int64_t count,
+                       std::string_view limit, int value) {
+  std::string what = std::string(section) + " section: ";
+  if (count != value) {
+    return what + std::to_string(count) + " " + std::string(kind) + " lines for " +
+           std::string(limit) + " = " + std::to_string(value);
+  }
+  return what + "one " + std::string(kind) + " number stands on two lines, so another " +
+         std::string(kind) + " has none";
 }
 
 bool all_distinct(std::vector<int> numbers) {
@@ -100,7 +115,8 @@ bool all_distinct(std::vector<int> numbers) {
 int numb(Session& s, char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   s.con.list({std::string_view(&ch, 1), " error: not integer/NUMB"});
-  stop(s);
+  stop_without_message(s, "a number holds the character '" + escaped(std::string_view(&ch, 1)) +
+                              "' where a digit must stand");
 }
 
 std::string get_name_eq(Session& s, const std::string& line, int ieq) {
@@ -110,7 +126,9 @@ std::string get_name_eq(Session& s, const std::string& line, int ieq) {
     if (first == 0 && at(line, p) != ' ') first = p;
     if (first != 0) name[static_cast<std::size_t>(p - first)] = at(line, p);
   }
-  if (first == 0) stop(s, " error: no string detected/GET_NAME_EQ");
+  if (first == 0) {
+    stop(s, " error: no string detected/GET_NAME_EQ", "a line has no keyword in front of its \"=\"");
+  }
   return name;
 }
 
@@ -127,8 +145,13 @@ std::string get_eq_val(Session& s, const std::string& line, int istart, int& ien
       iend = i;
     }
   }
-  if (count == 0) stop(s, " error:STRING not detected /GET_EQ_VAL");
-  if (index_of(word, " ") != count + 1) stop(s, " error: NWRD incorrect /GET_EQ_VAL");
+  if (count == 0) {
+    stop(s, " error:STRING not detected /GET_EQ_VAL",
+         "a value is missing: the line ends before it (a value after column 80 is not read)");
+  }
+  if (index_of(word, " ") != count + 1) {
+    stop(s, " error: NWRD incorrect /GET_EQ_VAL", "a word fills all 80 columns of the line");
+  }
   return word;
 }
 
@@ -142,7 +165,7 @@ int get_int(Session& s, const std::string& word) {
   for (int p = 1; p <= L; ++p) {
     if (at(word, p) == '.') {
       s.con.list({" error:\t\".\"\tunacceptable/GET_INT"});
-      stop(s);
+      stop_without_message(s, "a whole number is written with a decimal point");
     }
   }
 
@@ -155,7 +178,7 @@ int get_int(Session& s, const std::string& word) {
     for (int p = P + 1; p <= L; ++p) {
       if (at(word, p) == '-') {
         s.con.list({" error:(E-03) unacceptable/GET_INT "});
-        stop(s);
+        stop_without_message(s, "a whole number is written with a negative exponent");
       }
     }
     for (int k = 1; k <= L - P; ++k) {
@@ -180,10 +203,14 @@ int get_int(Session& s, const std::string& word) {
 
   // ival = 10^exponent · sign · mantissa, judged exactly.
   if (mantissa == 0 && !mantissa_big) return 0;
-  if (mantissa_big || exponent_big || exponent > 9) stop(s, " error: out of 32-bit range/GET_INT");
+  if (mantissa_big || exponent_big || exponent > 9) {
+    stop(s, " error: out of 32-bit range/GET_INT",
+         "a whole number lies outside -2147483648 ... 2147483647");
+  }
   const std::uint64_t magnitude = mantissa * kPow10[exponent];  // at most 2^31 · 10^9
   if (magnitude > (sign < 0 ? kIntMinMagnitude : kIntMax)) {
-    stop(s, " error: out of 32-bit range/GET_INT");
+    stop(s, " error: out of 32-bit range/GET_INT",
+         "a whole number lies outside -2147483648 ... 2147483647");
   }
   const std::int64_t value = sign < 0 ? -static_cast<std::int64_t>(magnitude)
                                       : static_cast<std::int64_t>(magnitude);
@@ -245,7 +272,11 @@ double get_real(Session& s, const std::string& word) {
     }
   }
 
-  if (integer_big || exponent_big) stop(s, " error: out of 32-bit range/GET_REAL");
+  if (integer_big || exponent_big) {
+    stop(s, " error: out of 32-bit range/GET_REAL",
+         "the digits of a real number before its point exceed 2147483647, or its exponent is "
+         "too large: write it with an exponent, as 1.75476E13");
+  }
   const double e = exponent_sign * static_cast<double>(exponent);
   return (sign * acc) * std::pow(10.0, e);
 }

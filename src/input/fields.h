@@ -30,7 +30,12 @@ std::string next_field(Session& s, const std::string& line, int& iend);
 /// Blanks `line` from column 1 through column `iend`.
 void blank_through(std::string& line, int iend);
 /// `value` when it lies in 1 … `last`; otherwise stops the run with the stop message `message`.
-int in_range(Session& s, int value, int last, std::string_view message);
+/// `number` names the number for the stop line ("(ELE) section: node").
+int in_range(Session& s, int value, int last, std::string_view message, std::string_view number);
+/// What a completeness check at a section's END found wrong, in plain words: `count` lines of
+/// `kind` ("node") for `limit` = `value`, or, when the count is right, a number named twice.
+std::string count_what(std::string_view section, std::string_view kind, std::int64_t count,
+                       std::string_view limit, int value);
 /// True when no number occurs twice. Lines that name count rows, each within 1 … count,
 /// give every row exactly when their numbers are distinct.
 bool all_distinct(std::vector<int> numbers);

@@ -20,19 +20,33 @@ void read_node(Session& s, InputFile& in) {
   std::string line;
   std::int64_t count = 0;
   while (read_section_line(in, line)) {
-    if (!contains(line, "NODE") || !contains(line, "=")) stop(s, " error:\"NODE=\" missed/(NODE)");
+    if (!contains(line, "NODE") || !contains(line, "=")) {
+      stop(s, " error:\"NODE=\" missed/(NODE)",
+           "(NODE) section: a node line is missing or misspelt");
+    }
     ++count;
     int iend = 0;
     const int n = get_int(s, field_after(s, line, "=", iend));
-    if (n != count) stop(s, " error: \"NODE=\" node# ?/(NODE)");
+    if (n != count) {
+      stop(s, " error: \"NODE=\" node# ?/(NODE)",
+           "(NODE) section: node " + std::to_string(n) + " stands where node " +
+               std::to_string(count) + " must (node lines are numbered 1, 2, 3, ... in order)");
+    }
     // Node lines come in order, so only a line past the last node can name a row beyond it.
-    if (n > m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
+    if (n > m.NODES) {
+      stop(s, " error: \"NODE=\" not for all nodes/(NODE)",
+           "(NODE) section: more node lines than NODES = " + std::to_string(m.NODES));
+    }
     const double first = get_real(s, field_after(s, line, ":", iend));
     const double second = get_real(s, next_field(s, line, iend));
     m.XYNODE(n, 1) = first;
     m.XYNODE(n, 2) = second;
   }
-  if (count != m.NODES) stop(s, " error: \"NODE=\" not for all nodes/(NODE)");
+  if (count != m.NODES) {
+    stop(s, " error: \"NODE=\" not for all nodes/(NODE)",
+         "(NODE) section: " + std::to_string(count) + " node lines for NODES = " +
+             std::to_string(m.NODES));
+  }
 
   static const Layout echo{"TR2,\" node#:\",I5,\" (X,Y) :\",2E13.5"};
   for (std::int64_t i = 1; i <= m.NODES; ++i) {
@@ -55,26 +69,30 @@ void read_ele(Session& s, InputFile& in) {
   std::int64_t count = 0;
   std::vector<int> numbers;  // the element number of every line, for the completeness check
   while (read_section_line(in, line)) {
-    if (!contains(line, "ELE") || !contains(line, "=")) stop(s, "  error: \"ELE=\" missed /(ELE)");
+    if (!contains(line, "ELE") || !contains(line, "=")) {
+      stop(s, "  error: \"ELE=\" missed /(ELE)",
+           "(ELE) section: an element line is missing or misspelt");
+    }
     ++count;
     int iend = 0;
     const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
-                           " error: element# out of range/(ELE)");
+                           " error: element# out of range/(ELE)", "(ELE) section: element");
     const int node_a = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NODES,
-                                " error: node# out of range/(ELE)");
+                                " error: node# out of range/(ELE)", "(ELE) section: node");
     const int node_b = in_range(s, get_int(s, next_field(s, line, iend)), m.NODES,
-                                " error: node# out of range/(ELE)");
+                                " error: node# out of range/(ELE)", "(ELE) section: node");
     m.IENODE(e, 1) = node_a;
     m.IENODE(e, 2) = node_b;
     // The section type follows the node numbers, after a second ":" or without one.
     blank_through(line, iend);
     const int sectyp = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NSECTS,
-                                " error: sectyp# out of range/(ELE)");
+                                " error: sectyp# out of range/(ELE)", "(ELE) section: section type");
     m.IESECT(e) = sectyp;
     numbers.push_back(e);
   }
   if (count != m.MENTS || !all_distinct(numbers)) {
-    stop(s, " error:\"ELE=\" not for all elements/(ELE)");
+    stop(s, " error:\"ELE=\" not for all elements/(ELE)",
+         count_what("(ELE)", "element", count, "MENTS", m.MENTS));
   }
 
   static const Layout echo{
@@ -92,11 +110,14 @@ void read_sectyp(Session& s, InputFile& in) {
   std::int64_t count = 0;
   std::vector<int> numbers;  // the type number of every line, for the completeness check
   while (read_section_line(in, line)) {
-    if (!contains(line, "TYP")) stop(s, " error:\"TYP=\" missed/(SECTYP) !");
+    if (!contains(line, "TYP")) {
+      stop(s, " error:\"TYP=\" missed/(SECTYP) !",
+           "(SECTYP) section: a section-type line is missing or misspelt");
+    }
     ++count;
     int iend = 0;
     const int t = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NSECTS,
-                           " error: sectyp# out of range/(SECTYP)");
+                           " error: sectyp# out of range/(SECTYP)", "(SECTYP) section: section type");
     const double ea = get_real(s, field_after(s, line, ":", iend));
     const double ei = get_real(s, next_field(s, line, iend));
     m.EAEI(t, 1) = ea;
@@ -104,7 +125,8 @@ void read_sectyp(Session& s, InputFile& in) {
     numbers.push_back(t);
   }
   if (count != m.NSECTS || !all_distinct(numbers)) {
-    stop(s, " error: more \"TYP=\" needed/(SECTYP)");
+    stop(s, " error: more \"TYP=\" needed/(SECTYP)",
+         count_what("(SECTYP)", "section-type", count, "NSECTS", m.NSECTS));
   }
 
   static const Layout echo{"\" sectyp #:\",I3,\"    EA=\",E12.5,\"     EI=:\",E12.5"};

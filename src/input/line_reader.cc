@@ -27,7 +27,12 @@ void read_header(Session& s, InputFile& in, std::string_view header, std::string
                  std::string_view processing) {
   std::string line;
   read_line(in, line);
-  if (!contains(line, header)) stop(s, missed);
+  if (!contains(line, header)) {
+    stop(s, missed,
+         "the line \"" + std::string(header) +
+             "\" that begins the section is missing or misspelt (it must follow the END of the "
+             "section before)");
+  }
   s.con.list({processing});
 }
 

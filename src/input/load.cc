@@ -19,7 +19,7 @@ namespace {
 void add_element_load(Session& s, const std::string& line, Table2<double>& table) {
   int iend = 0;
   const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), s.m.MENTS,
-                         " error: element# out of range/(LOAD)");
+                         " error: element# out of range/(LOAD)", "(LOAD) section: element");
   iend = index_of(line, ":");
   for (int j = 1; j <= 4; ++j) {
     const double v = get_real(s, next_field(s, line, iend));
@@ -44,32 +44,37 @@ void read_load(Session& s, InputFile& in) {
                neq = contains(line, "NEQ");
     int iend = 0;
     if (ele && !beam) {
-      stop(s, " error: \"ELE=\" only for B2D_LIN/(LOAD)");
+      stop(s, " error: \"ELE=\" only for B2D_LIN/(LOAD)",
+           "(LOAD) section: element loads are for beams (B2D_LIN) only; a truss takes nodal loads");
     } else if (ele && contains(line, "GBL")) {
       add_element_load(s, line, m.GBLLOAD);
     } else if (ele && contains(line, "LCL")) {
       add_element_load(s, line, m.LCLLOAD);
     } else if (node && m.INPNEQ == 1) {
-      stop(s, " error: \"NODE=\" not for INPNEQ=1/(LOAD)");
+      stop(s, " error: \"NODE=\" not for INPNEQ=1/(LOAD)",
+           "(LOAD) section: with INPNEQ = 1 loads are given on equations (NEQ=), not on nodes");
     } else if (neq && m.INPNEQ == 0) {
-      stop(s, " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)");
+      stop(s, " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)",
+           "(LOAD) section: loads on equations (NEQ=) need INPNEQ = 1; give them on nodes");
     } else if (!node && !neq && !ele) {
-      stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)");
+      stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)",
+           "(LOAD) section: a load line is missing or misspelt (a blank line, or END missing)");
     } else if (neq && m.INPNEQ == 1) {
       const int eq = get_int(s, field_after(s, line, "=", iend));
       const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, eq, value);
     } else if (node && m.INPNEQ == 0) {
       const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
-                             " error: node# out of range/(LOAD)");
+                             " error: node# out of range/(LOAD)", "(LOAD) section: node");
       const int k = in_range(s, get_int(s, field_after(s, line, ":", iend)), 3,
-                             " error: dof# out of range/(LOAD)");
+                             " error: dof# out of range/(LOAD)", "(LOAD) section: node slot");
       // The value follows the DOF number, after a second ":" or without one.
       blank_through(line, iend);
       const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, m.NEQNOD(n, k), value);
     } else {
-      stop(s, " error: line not acceptable /(LOAD)");
+      stop(s, " error: line not acceptable /(LOAD)",
+           "(LOAD) section: an element load line needs GBL (global axes) or LCL (member axes)");
     }
   }
 

@@ -67,14 +67,21 @@ void read_system(Session& s, InputFile& in) {
 
   while (read_section_line(in, line)) {
     const int e = index_of(line, "=");
-    if (e == 0) stop(s, "  error: \"=\" missed/(SYSTEM) ");
+    if (e == 0) {
+      stop(s, "  error: \"=\" missed/(SYSTEM) ",
+           "(SYSTEM) section: a line holds neither \"=\" nor END (a blank line, or END missing)");
+    }
 
     if (contains(line, "ELE_LIB")) {
       // The text after "=" up to the line's last non-blank column must be the 7 characters.
       const std::size_t from = line.find_first_not_of(' ', static_cast<std::size_t>(e));
       const std::size_t to = line.find_last_not_of(' ');
       const std::size_t length = from == std::string::npos ? 0 : to - from + 1;
-      if (length != 7) stop(s, " error: ELE_LIB not 7 characters /(SYSTEM)");
+      if (length != 7) {
+        stop(s, " error: ELE_LIB not 7 characters /(SYSTEM)",
+             "(SYSTEM) section: the text after \"ELE_LIB =\" must be B2D_LIN or T2D_LIN and "
+             "nothing else on the line");
+      }
       m.ELE_LIB = line.substr(from, 7);
       s.con.list({" ELE_LIB := ", m.ELE_LIB});
       continue;
@@ -84,7 +91,10 @@ void read_system(Session& s, InputFile& in) {
       m.CODE = "**";
       if (contains(line, "XY")) m.CODE = "XY";
       if (contains(line, "PL")) m.CODE = "PL";
-      if (m.CODE == "**") stop(s, " error: \"CODE=\" incorrect/(SYSTEM) ");
+      if (m.CODE == "**") {
+        stop(s, " error: \"CODE=\" incorrect/(SYSTEM) ",
+             "(SYSTEM) section: CODE must be XY (X and Y) or PL (angle and radius)");
+      }
       s.con.list({"  CODE   := ", m.CODE});
       continue;
     }
@@ -115,10 +125,19 @@ void read_system(Session& s, InputFile& in) {
       m.NDOFEL = 4;
       break;
     case Family::none:
-      stop(s, " error: ELE_LIB not identified in (SYSTEM)");
+      stop(s, " error: ELE_LIB not identified in (SYSTEM)",
+           "(SYSTEM) section: ELE_LIB = " + m.ELE_LIB +
+               " names no element family (B2D_LIN or T2D_LIN)");
   }
-  if (m.INPNEQ != 0 && m.INPNEQ != 1) stop(s, " error: INPNEQ not 0 or 1/(SYSTEM)");
-  if (m.NCGDEF < 1 && (m.ICGDEF != 0 || m.ICGXLS != 0)) stop(s, " error: NCGDEF<1/(SYSTEM)");
+  if (m.INPNEQ != 0 && m.INPNEQ != 1) {
+    stop(s, " error: INPNEQ not 0 or 1/(SYSTEM)",
+         "(SYSTEM) section: INPNEQ = " + std::to_string(m.INPNEQ) + " must be 0 or 1");
+  }
+  if (m.NCGDEF < 1 && (m.ICGDEF != 0 || m.ICGXLS != 0)) {
+    stop(s, " error: NCGDEF<1/(SYSTEM)",
+         "(SYSTEM) section: NCGDEF = " + std::to_string(m.NCGDEF) +
+             " segments cannot draw the deformed members (ICGDEF or ICGXLS is set): give 1 or more");
+  }
   m.size_after_system();
 }
 

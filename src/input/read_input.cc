@@ -13,8 +13,15 @@ namespace corvane {
 
 void read_input(Session& s) {
   InputFile in(s.io, kInputFile.file);  // closed on every path out, a stop included
+  // While the file is read, a stop names the line in hand.
+  struct InHand {
+    Session& s;
+    ~InHand() { s.input = nullptr; }
+  } in_hand{s};
+  s.input = &in;
   open_file(s, in);
   read_file(s, in);
+  s.input = nullptr;
   close_file(s, in);
 }
 
@@ -26,16 +33,17 @@ void open_file(Session& s, InputFile& in) {
     return;
   }
   s.con.list({code, " error: OPEN_FILE error!"});
-  stop(s);
+  stop_without_message(s, "the input file cannot be opened", file_place(s, kInputFile, code));
 }
 
 void close_file(Session& s, InputFile& in) {
-  if (in.close() == 0) {
+  const int code = in.close();
+  if (code == 0) {
     s.con.list({" closed: C:\\corvane\\corvane_inp.txt"});
     return;
   }
   s.con.list({" error: CLOSE_FILE error!"});
-  stop(s);
+  stop_without_message(s, "the input file cannot be closed", real_path(s, kInputFile));
 }
 
 void read_file(Session& s, InputFile& in) {
@@ -44,7 +52,7 @@ void read_file(Session& s, InputFile& in) {
   read_line(in, line);
   if (!contains(line, "(MEMO)")) {
     s.con.list({" error: (MEMO) missed."});
-    stop(s);
+    stop_without_message(s, "the file does not begin with the line \"(MEMO)\" (comment lines aside)");
   }
 
   struct Section {
@@ -64,7 +72,10 @@ void read_file(Session& s, InputFile& in) {
   }
 
   read_line(in, line);
-  if (!contains(line, "(QUIT)")) stop(s, " error: (QUIT) missed.");
+  if (!contains(line, "(QUIT)")) {
+    stop(s, " error: (QUIT) missed.",
+         "the line after the (LOAD) section's END must be \"(QUIT)\"");
+  }
   s.con.list({" (QUIT) detected  and  READ_FILE quit"});
 }
 

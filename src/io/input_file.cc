@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "io/channel.h"
 #include "io/files.h"
@@ -29,6 +30,8 @@ int InputFile::open() {
   }
   fd_ = fd;
   pos_ = len_ = 0;
+  at_start_ = true;
+  lines_ = 0;
   return 0;
 }
 
@@ -41,6 +44,11 @@ bool InputFile::fill() {
     }
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
+    if (at_start_) {
+      at_start_ = false;
+      if (len_ >= 3 && std::memcmp(buf_, "\xEF\xBB\xBF", 3) == 0) pos_ = 3;  // the BOM
+      if (pos_ == len_ && n > 0) continue;  // nothing but the mark in this block
+    }
     return n > 0;
   }
 }
@@ -49,6 +57,7 @@ bool InputFile::read_a80(std::string& line) {
   line.clear();
   if (fd_ < 0) throw Fatal::on("read from a closed file", 97, kInputFile.shown);
   bool any = false;
+  cut_ = false;
   bool cr = false;  // the last byte taken was a CR that may belong to the line end
   for (;;) {
     if (pos_ == len_ && !fill()) break;
@@ -58,19 +67,29 @@ bool InputFile::read_a80(std::string& line) {
       cr = false;
       goto done;
     }
-    if (cr && line.size() < 80) line += '\r';
+    if (cr) {
+      if (line.size() < 80) line += '\r';
+      else cut_ = true;
+    }
     cr = false;
     if (c == '\r') {
       cr = true;
     } else if (line.size() < 80) {
       line += c;
+    } else if (c != ' ') {
+      cut_ = true;
     }
   }
   if (!any) return false;
   // A last line without a line end: a CR at its very end is a character of the line.
-  if (cr && line.size() < 80) line += '\r';
+  if (cr) {
+    if (line.size() < 80) line += '\r';
+    else cut_ = true;
+  }
 done:
   line.resize(80, ' ');
+  ++lines_;
+  last_ = line;
   return true;
 }
 

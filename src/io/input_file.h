@@ -1,9 +1,11 @@
 // The input channel (97): an existing text file of the program's folder, read forward one
 // line at a time. A line ends at LF; a CR right before the LF belongs to the line end; a last
 // line without a line end is still a line. Only the first 80 characters of a line are kept
-// (the rest is skipped without being stored), blank-padded to 80.
+// (the rest is skipped without being stored), blank-padded to 80. A UTF-8 byte-order mark at
+// the very start of the file, as some editors write it, is not part of the first line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "io/platform.h"
@@ -25,6 +27,13 @@ class InputFile {
   /// Closes the file. Returns 0 or an error number.
   int close();
   bool is_open() const { return fd_ >= 0; }
+  /// The number of the line read last, counting every line of the file from 1 (comment lines
+  /// too, as an editor counts them); 0 before the first.
+  std::int64_t line_number() const { return lines_; }
+  /// The line read last: its first 80 characters, blank-padded.
+  const std::string& last_line() const { return last_; }
+  /// Characters beyond column 80 on the line read last (they are never part of the line).
+  bool last_line_was_cut() const { return cut_; }
 
  private:
   bool fill();  // reads the next block; false at the end of the file
@@ -35,6 +44,10 @@ class InputFile {
   char buf_[1 << 16];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  bool at_start_ = true;  // nothing has been read yet: a byte-order mark may follow
+  std::int64_t lines_ = 0;
+  std::string last_;
+  bool cut_ = false;
 };
 
 }  // namespace corvane

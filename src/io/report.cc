@@ -11,7 +11,7 @@ void open_outfile(Session& s) {
       s.con.list({" first opened: C:\\corvane\\corvane_out.txt"});
     } else {
       s.con.list({code, " error: cannot open C:\\corvane\\corvane_out.txt"});
-      stop(s);
+      stop_without_message(s, "the report file cannot be created", file_place(s, kReportFile, code));
     }
   } else {
     int code = s.out.open_append();
@@ -19,7 +19,9 @@ void open_outfile(Session& s) {
       s.con.list({" re-opened: C:\\corvane\\corvane_out.txt"});
     } else {
       s.con.list({code, " error: can not open  C:\\corvane\\corvane_out.txt"});
-      stop(s);
+      stop_without_message(s, "the report file cannot be reopened to append the next block",
+                           real_path(s, kReportFile) +
+                               ": it was removed, replaced or made read-only during the run");
     }
   }
   m.NOPOUT += 1;
@@ -30,7 +32,8 @@ void close_outfile(Session& s) {
     s.con.list({"    closed: C:\\corvane\\corvane_out.txt"});
   } else {
     s.con.list({"    error: cannot close C:\\corvane\\corvane_out.txt"});
-    stop(s);
+    stop_without_message(s, "the report file cannot be written to its end",
+                         real_path(s, kReportFile) + ": is the disk full?");
   }
 }
 

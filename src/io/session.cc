@@ -1,13 +1,133 @@
-// Stopping the run and the operator pause.
+// Stopping the run with the place it names, and the operator pause.
 #include "io/session.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace corvane {
 
-void stop(Session&) { throw Stop{}; }
+namespace {
 
-void stop(Session& s, std::string_view message) {
+// An input line as the stop line shows it: its 80 columns without the trailing blanks, in
+// double quotes.
+std::string quoted_line(std::string_view raw) {
+  const std::size_t end = raw.find_last_not_of(' ');
+  return "\"" + escaped(raw.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\"";
+}
+
+[[noreturn]] void throw_stop(const Session& s, std::string_view what, std::string where) {
+  if (where.empty() && s.input != nullptr && s.input->line_number() > 0) {
+    where = "at line " + std::to_string(s.input->line_number()) + " of " + kInputFile.file +
+            ": " + quoted_line(s.input->last_line());
+  } else if (where.empty() && s.element > 0) {
+    where = "at " + element_place(s.m, s.element);
+  }
+  throw Stop{std::string(what), std::move(where)};
+}
+
+// The folder's absolute path, links resolved where the folder exists.
+std::string real_folder(const std::string& folder) {
+  const std::string f = folder.empty() ? "." : folder;
+  char resolved[PATH_MAX];
+  if (::realpath(f.c_str(), resolved) != nullptr) return resolved;
+  if (f.front() == '/') return f;
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) == nullptr) return f;
+  return std::string(cwd) + "/" + f;
+}
+
+const char* const kSlotNames[] = {"X", "Y", "rotation"};
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
+  std::string q;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += c;
+    } else if (c == '\t') {
+      q += "\\t";
+    } else if (u < 0x20 || u >= 0x7F) {
+      static const char hex[] = "0123456789ABCDEF";
+      q += "\\x";
+      q += hex[u >> 4];
+      q += hex[u & 15];
+    } else {
+      q += c;
+    }
+  }
+  return q;
+}
+
+void stop(Session& s, std::string_view message, std::string_view what, std::string where) {
   s.con.line(message);
-  throw Stop{};
+  throw_stop(s, what, std::move(where));
+}
+
+void stop_without_message(Session& s, std::string_view what, std::string where) {
+  throw_stop(s, what, std::move(where));
+}
+
+std::string real_path(const Session& s, const FileName& file) {
+  std::string path = real_folder(s.io.folder);
+  if (path.back() != '/') path += '/';
+  return path + file.file;
+}
+
+std::string file_place(const Session& s, const FileName& file, int code) {
+  const std::string path = real_path(s, file);
+  const bool input = std::string_view(file.file) == kInputFile.file;
+  switch (code) {
+    case 10:
+      return path + " already exists: remove it or run in an empty folder";
+    case 29:
+      return input ? path + " does not exist: write the model there, or run where it is (-C DIR)"
+                   : path + ": its folder does not exist: create it, or run in another (-C DIR)";
+    case 9:
+      return path + (input ? ": access denied: make it readable"
+                           : ": access denied: make the folder writable, or run in another");
+    case 43:
+      return path + ": the name is too long or invalid: run in a folder with a shorter path";
+    default:
+      return path + (input ? ": it is no file that can be read (a folder?)"
+                           : ": it cannot be written there: run in an empty folder");
+  }
+}
+
+std::string equation_place(const Model& m, std::int64_t i) {
+  std::string slots;
+  int found = 0;
+  auto add = [&](const std::string& slot) {
+    if (++found <= 4) slots += (found > 1 ? ", " : "") + slot;
+  };
+  if (m.INPNEQ == 1) {
+    for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
+      for (int j = 1; j <= m.NEQELE.cols(); ++j) {
+        if (m.NEQELE(e, j) == i) add("DOF " + std::to_string(j) + " of " + element_place(m, e));
+      }
+    }
+  } else {
+    for (std::int64_t n = 1; n <= m.NEQNOD.rows(); ++n) {
+      for (int k = 1; k <= m.NEQNOD.cols(); ++k) {
+        if (m.NEQNOD(n, k) == i) add("node " + std::to_string(n) + " " + kSlotNames[k - 1]);
+      }
+    }
+  }
+  std::string place = "at equation " + std::to_string(i);
+  if (found > 0) place += " (" + slots + (found > 4 ? ", ..." : "") + ")";
+  return place;
+}
+
+std::string element_place(const Model& m, std::int64_t e) {
+  std::string place = "element " + std::to_string(e);
+  if (e >= 1 && e <= m.IENODE.rows()) {
+    place += " (nodes " + std::to_string(m.IENODE(e, 1)) + " and " +
+             std::to_string(m.IENODE(e, 2)) + ")";
+  }
+  return place;
 }
 
 void wait_enter(Session& s) {

@@ -2,10 +2,13 @@
 // report channel. Every stage is a function of the session.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "io/channel.h"
 #include "io/files.h"
+#include "io/input_file.h"
 #include "io/platform.h"
 #include "io/stop.h"
 #include "model/model.h"
@@ -22,12 +25,35 @@ struct Session {
   Model m;
   ConsoleChannel con;  // channel 6
   FileChannel out;     // channel 11, the report, open only between open_outfile and close_outfile
+
+  // Where the run is, for the place a stop names on standard error.
+  const InputFile* input = nullptr;  // the input file while it is read
+  std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 };
 
-/// Stops the run without a message.
-[[noreturn]] void stop(Session& s);
 /// Writes `message` to the console as one record, exactly as given, and stops the run.
-[[noreturn]] void stop(Session& s, std::string_view message);
+/// `what` says in plain words what is wrong; `where` is the place, by default the line of the
+/// input file in hand, or the element of the element loops.
+[[noreturn]] void stop(Session& s, std::string_view message, std::string_view what,
+                       std::string where = {});
+/// Stops the run without a message: the caller has written its record already. `what` and
+/// `where` as for stop().
+[[noreturn]] void stop_without_message(Session& s, std::string_view what,
+                                       std::string where = {});
+
+/// `text` as one line of plain text: a byte that is no printable ASCII character is written
+/// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
+std::string escaped(std::string_view text);
+/// The real (absolute) path of a file of the program's folder.
+std::string real_path(const Session& s, const FileName& file);
+/// The place of a stop at a file of the program's folder that could not be opened with the
+/// outcome `code`: its real path, and what to do about it.
+std::string file_place(const Session& s, const FileName& file, int code);
+/// The place of equation `i`: "at equation 7 (node 4 Y)", with the node slots or the element
+/// DOFs that carry it.
+std::string equation_place(const Model& m, std::int64_t i);
+/// Element `e` with its end nodes: "element 3 (nodes 2 and 5)".
+std::string element_place(const Model& m, std::int64_t e);
 
 /// The operator pause: shows the prompt and waits for one keyboard line.
 void wait_enter(Session& s);

@@ -1,14 +1,20 @@
-// The two ways a run ends early: a stop (the program's own message, exit status 1) and a
-// fatal run-time error (one line on standard error, exit status 2). Both unwind to main(),
-// which closes every channel; no stage ever calls exit().
+// The two ways a run ends early: a stop (the program's own message on the console, one line
+// "corvane: stopped: <what>, <where>" on standard error, exit status 1) and a fatal run-time
+// error (one line on standard error, exit status 2). Both unwind to main(), which closes every
+// channel; no stage ever calls exit().
 #pragma once
 
 #include <string>
 
 namespace corvane {
 
-/// The run stops. Any message has already been written to the console.
-struct Stop {};
+/// The run stops. Any message has already been written to the console; `what` says in plain
+/// words what is wrong and `where` where it is (an input line, an element, an equation, a
+/// file), for the line on standard error.
+struct Stop {
+  std::string what;
+  std::string where;
+};
 
 /// A failure the program does not handle itself: end of input during a read, an I/O
 /// failure, memory exhaustion. `text` is what follows "corvane: fatal: ".

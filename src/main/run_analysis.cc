@@ -129,7 +129,9 @@ int run_program(Platform& io) {
       s.con.list({"      quit: <corvane> Ver 18August2008 executed"});
       s.con.list({"**************************************************"});
       wait_enter(s);
-    } catch (const Stop&) {
+    } catch (const Stop& st) {
+      // Beside the console's message, one line that says in plain words what and where.
+      io.error_line("corvane: stopped: " + st.what + (st.where.empty() ? "" : ", " + st.where));
       status = 1;  // a failed run to whoever called it; console and files stay as they are
     } catch (const Fatal& f) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first

@@ -46,7 +46,10 @@ struct Columns {
   open_outfile(s);
   s.out.list({kSingular});
   close_outfile(s);
-  stop(s);
+  stop_without_message(s,
+                       "the stiffness matrix is singular (zero pivot): the structure can move "
+                       "without resistance, a support, link or member is missing",
+                       equation_place(s.m, i));
 }
 
 // The warning on the first pivot that has lost its digits; the run goes on.
@@ -61,7 +64,12 @@ void negative_pivots(Session& s, int nneg) {
     open_outfile(s);
     s.out.list({" warning: negative diagonals in [D]! "});
     close_outfile(s);
-    stop(s, "  warning: negative pivot(s) in LDLT-decomposition");
+    std::int64_t first = 1;  // the first equation whose pivot is negative
+    while (first < s.m.NDOFS && !(s.m.SYSK(s.m.LSKYCOL(first)) < 0.0)) ++first;
+    stop(s, "  warning: negative pivot(s) in LDLT-decomposition",
+         "the stiffness matrix is not positive definite: " + std::to_string(nneg) +
+             " negative pivot(s) (a mechanism hidden by rounding, or a negative EA or EI)",
+         "the first " + equation_place(s.m, first));
   }
 }
 

@@ -16,7 +16,8 @@
 //   outside/              files that exist beside the run's folder (as ../<name>), for links
 //                         that point out of it; they must come out unchanged
 //   expected/console.txt  the standard output, byte for byte
-//   expected/stderr.txt   the standard error (default: empty)
+//   expected/stderr.txt   the standard error (default: empty), where the real path of the
+//                         run's folder reads @FOLDER@
 //   expected/status       the exit status (default: 0)
 //   expected/files/       every file the run leaves in its folder besides the input and the
 //                         before/ files, byte for byte; no other file may appear
@@ -120,6 +121,12 @@ ExeResult run_case(const fs::path& dir, const fs::path& work,
   }
   ExeResult r = run_executable(CORVANE_EXE, args, work.string(), corvane_dir, typed, script);
   if (r.status < 0) ADD_FAILURE() << "cannot start " << CORVANE_EXE;
+  // The stop line names files by their real paths, which differ from run to run.
+  std::error_code ec;
+  const std::string real = fs::canonical(work, ec).string();
+  for (std::size_t p = r.err.find(real); !ec && p != std::string::npos; p = r.err.find(real, p)) {
+    r.err.replace(p, real.size(), "@FOLDER@");
+  }
   return r;
 }
 

@@ -94,7 +94,11 @@ TEST(CommandLine, WithoutArgumentsTheRunStarts) {
   EXPECT_EQ(0u, r.out.rfind(" ***************************************************\r\n", 0));
   EXPECT_NE(std::string::npos, r.out.find("   corvane is waiting for your enter key strike...."));
   EXPECT_NE(std::string::npos, r.out.find("29 error: OPEN_FILE error!"));
-  EXPECT_EQ("", r.err);
+  EXPECT_EQ("corvane: stopped: the input file cannot be opened, " +
+                std::filesystem::canonical(dir.path()).string() +
+                "/corvane_inp.txt does not exist: write the model there, or run where it is "
+                "(-C DIR)\n",
+            r.err);
 }
 
 }  // namespace
