@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "io/input_file.h"
 #include "io/stop.h"
@@ -130,12 +133,61 @@ TEST(InputFile, LinesEndAtLfWithAnOptionalCrAndKeepEightyColumns) {
   auto pad = [](std::string s) { s.resize(80, ' '); return s; };
   const std::string want[] = {pad("one"), pad("two"), pad("thr\ree\r"), pad(""),
                               std::string(79, 'a') + "b", pad("last\r")};
+  std::int64_t number = 0;
   for (const std::string& w : want) {
     ASSERT_TRUE(in.read_a80(line));
     EXPECT_EQ(line, w);
+    EXPECT_EQ(++number, in.line_number());
+    EXPECT_EQ(w, in.last_line());
+    EXPECT_EQ(w == want[4], in.last_line_was_cut()) << number;  // "cdef" stood past column 80
   }
   EXPECT_FALSE(in.read_a80(line));
+  EXPECT_EQ(6, in.line_number());
   EXPECT_EQ(in.close(), 0);
+}
+
+TEST(InputFile, OnlyBlanksOrALineEndPastColumnEightyAreNoCut) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  const std::string a80(80, 'a');
+  dir.write("corvane_inp.txt", a80 + "   \r\n" + a80 + "\r\n" + a80 + "\t\n" + a80 + "\r");
+  InputFile in(io, "corvane_inp.txt");
+  ASSERT_EQ(in.open(), 0);
+  std::string line;
+  for (const bool cut : {false, false, true, true}) {  // a tab and a last CR are characters
+    ASSERT_TRUE(in.read_a80(line));
+    EXPECT_EQ(a80, line);
+    EXPECT_EQ(cut, in.last_line_was_cut()) << in.line_number();
+  }
+}
+
+TEST(InputFile, AByteOrderMarkAtTheVeryStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;  // the lines read, trailing blanks left out
+  } cases[] = {
+      {bom + "(MEMO)\r\nEND\r\n", {"(MEMO)", "END"}},
+      {bom + "(MEMO)", {"(MEMO)"}},
+      {bom, {}},                                         // a mark alone is an empty file
+      {bom + "\n", {""}},
+      {"(MEMO)\n" + bom + "END\n", {"(MEMO)", bom + "END"}},  // elsewhere: characters
+      {bom + bom + "x\n", {bom + "x"}},                  // one mark only
+      {"\xEF\xBB(MEMO)\n", {"\xEF\xBB(MEMO)"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    MemoryPlatform io(dir.path());
+    dir.write("corvane_inp.txt", c.bytes);
+    InputFile in(io, "corvane_inp.txt");
+    ASSERT_EQ(in.open(), 0);
+    std::string line;
+    for (const std::string& want : c.lines) {
+      ASSERT_TRUE(in.read_a80(line)) << want;
+      EXPECT_EQ(want + std::string(80 - want.size(), ' '), line);
+    }
+    EXPECT_FALSE(in.read_a80(line)) << c.bytes;
+  }
 }
 
 TEST(InputFile, OpenOutcomes) {
