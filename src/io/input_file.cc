@@ -21,10 +21,13 @@ InputFile::~InputFile() {
 int InputFile::open() {
   if (fd_ >= 0) return 30;
   const std::string path = io_.path(file_name_);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting (a FIFO without a writer would block the open for ever) and then
+  // taken only when it is a plain file: a FIFO, a device (/dev/zero reads for ever), a
+  // socket or a folder is refused. A link to a plain file is followed as any open follows it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return open_outcome(errno);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 30;
   }

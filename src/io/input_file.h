@@ -1,4 +1,4 @@
-// The input channel (97): an existing text file of the program's folder, read forward one
+// The input channel (97): an existing plain file of the program's folder, read forward one
 // line at a time. A line ends at LF; a CR right before the LF belongs to the line end; a last
 // line without a line end is still a line. Only the first 80 characters of a line are kept
 // (the rest is skipped without being stored), blank-padded to 80. A UTF-8 byte-order mark at
