@@ -92,7 +92,7 @@ std::string file_place(const Session& s, const FileName& file, int code) {
     case 43:
       return path + ": the name is too long or invalid: run in a folder with a shorter path";
     default:
-      return path + (input ? ": it is no file that can be read (a folder?)"
+      return path + (input ? ": it is not a plain file (a folder, a FIFO, a device?)"
                            : ": it cannot be written there: run in an empty folder");
   }
 }
