@@ -73,6 +73,8 @@ std::string Sandbox::run(const std::function<void(Session&)>& stage) {
     return "stop";
   } catch (const Fatal& f) {
     return "fatal: " + f.text;
+  } catch (const std::bad_alloc&) {
+    return "fatal: " + Fatal::memory().text;  // as run_program reports it
   }
   return "";
 }

@@ -48,7 +48,7 @@ struct Sandbox {
   /// Writes the input file corvane_inp.txt (lines joined as given).
   void input(std::string_view text) { dir.write("corvane_inp.txt", text); }
   /// Runs `stage`; returns "stop" when it stopped the run, "fatal: <text>" after a fatal
-  /// error, and "" when it returned normally.
+  /// error (a refused table included), and "" when it returned normally.
   std::string run(const std::function<void(Session&)>& stage);
   /// The report written so far.
   std::string report() const { return dir.read("corvane_out.txt"); }

@@ -137,7 +137,7 @@ int run_program(Platform& io) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
       status = 2;
     } catch (const std::bad_alloc&) {
-      io.error_line("corvane: fatal: insufficient virtual memory");
+      io.error_line("corvane: fatal: " + Fatal::memory().text);  // a table was refused
       status = 2;
     }
   }  // the session closes every channel it still holds

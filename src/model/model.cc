@@ -1,77 +1,7 @@
-// The two sizing steps of the model store, and the zeroed allocation behind every table.
+// The element family of the model and the two sizing steps of the store.
 #include "model/model.h"
 
-#include <sys/mman.h>
-#include <sys/sysinfo.h>
-
-#include <cstdlib>
-#include <limits>
-
-#include "io/stop.h"
-
 namespace corvane {
-
-namespace {
-// Tables of this many bytes or more are mapped directly: the pages stay untouched (and cost
-// nothing) until written, and a request the machine cannot grant fails at once.
-constexpr std::size_t kMapBytes = std::size_t{1} << 20;
-
-std::int64_t table_limit = -1;  // bytes all tables may hold together; -1: what the machine has
-std::int64_t table_bytes = 0;   // bytes the tables hold now
-
-// The memory of the machine, its swap included. A run that goes on writes every entry of its
-// tables, so tables that together exceed it can never be used, whatever the kernel promises
-// for mapped pages; they are refused at once instead of failing later, half written.
-std::int64_t machine_memory() {
-  struct sysinfo si;
-  if (::sysinfo(&si) != 0) return std::numeric_limits<std::int64_t>::max();
-  const long double total = (static_cast<long double>(si.totalram) + si.totalswap) * si.mem_unit;
-  if (total >= static_cast<long double>(std::numeric_limits<std::int64_t>::max())) {
-    return std::numeric_limits<std::int64_t>::max();
-  }
-  return static_cast<std::int64_t>(total);
-}
-}  // namespace
-
-void set_table_memory_limit(std::int64_t bytes) { table_limit = bytes; }
-
-void* allocate_zeroed(std::int64_t count, std::size_t size) {
-  if (count <= 0) return nullptr;
-  // Refuse what cannot be addressed before asking for it.
-  if (static_cast<std::uint64_t>(count) > std::numeric_limits<std::size_t>::max() / size) {
-    throw Fatal::memory();
-  }
-  const std::size_t bytes = static_cast<std::size_t>(count) * size;
-  if (table_limit < 0) table_limit = machine_memory();
-  const std::int64_t room = table_limit > table_bytes ? table_limit - table_bytes : 0;
-  if (bytes > static_cast<std::uint64_t>(room)) throw Fatal::memory();
-  table_bytes += static_cast<std::int64_t>(bytes);
-  if (bytes >= kMapBytes) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-      table_bytes -= static_cast<std::int64_t>(bytes);
-      throw Fatal::memory();
-    }
-    return p;
-  }
-  void* p = std::calloc(static_cast<std::size_t>(count), size);
-  if (p == nullptr) {
-    table_bytes -= static_cast<std::int64_t>(bytes);
-    throw Fatal::memory();
-  }
-  return p;
-}
-
-void release(void* p, std::int64_t count, std::size_t size) {
-  if (p == nullptr) return;
-  const std::size_t bytes = static_cast<std::size_t>(count) * size;
-  table_bytes -= static_cast<std::int64_t>(bytes);
-  if (bytes >= kMapBytes) {
-    ::munmap(p, bytes);
-  } else {
-    std::free(p);
-  }
-}
 
 Family Model::family() const {
   if (ELE_LIB == "T2D_LIN") return Family::truss;

@@ -1,9 +1,11 @@
 // 1-based tables of the model store, created zeroed.
 //
 // A table is created once with its extents (an extent of 0 or below gives an empty table)
-// and lives until the store goes. Storage comes from calloc, so a huge table costs no memory
-// until its entries are written; when the memory cannot be had, creation throws the fatal
-// "insufficient virtual memory". Extents are 64-bit, so no count can overflow an index.
+// and lives until the store goes. A large table is mapped anonymously, so it costs no memory
+// until its entries are written, a small one comes from calloc; when the memory cannot be had
+// (or the tables together would pass the cap), creation throws std::bad_alloc, which the
+// program reports as the fatal "insufficient virtual memory", and the table is left as it
+// was. Extents are 64-bit, so no count can overflow an index.
 // Addressing outside the extents is a programming error: every reader checks the numbers
 // it takes from the input before it uses them as an index.
 #pragma once
@@ -14,13 +16,13 @@
 
 namespace corvane {
 
-/// Allocates `count` zeroed entries of `size` bytes, or throws the fatal memory error. Large
-/// tables are mapped, so their pages cost nothing until written.
+/// Allocates `count` zeroed entries of `size` bytes, or throws std::bad_alloc. Large tables
+/// are mapped, so their pages cost nothing until written.
 void* allocate_zeroed(std::int64_t count, std::size_t size);
 /// Gives back what allocate_zeroed(count, size) returned.
 void release(void* p, std::int64_t count, std::size_t size);
 /// Caps the bytes all tables together may hold (the fuzzer keeps its runs small with it);
-/// a table beyond the cap is the fatal memory error. Unless set, the cap is the machine's
+/// a table beyond the cap throws std::bad_alloc. Unless set, the cap is the machine's
 /// memory and swap.
 void set_table_memory_limit(std::int64_t bytes);
 

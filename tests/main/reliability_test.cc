@@ -7,10 +7,10 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "io/report.h"
-#include "io/stop.h"
 #include "model/table.h"
 #include "solver/profile.h"
 #include "run_executable.h"
@@ -54,12 +54,8 @@ TEST(MemoryRefused, TablesTogetherBeyondTheMachineAreRefused) {
   first.create(part);
   EXPECT_EQ(part, first.size());
   Table1<char> second;
-  try {
-    second.create(part);
-    ADD_FAILURE() << "a second table of " << part << " bytes was granted";
-  } catch (const Fatal& f) {
-    EXPECT_EQ("insufficient virtual memory", f.text);
-  }
+  EXPECT_THROW(second.create(part), std::bad_alloc)
+      << "a second table of " << part << " bytes was granted";
   EXPECT_FALSE(second.exists());
   // The refused request holds nothing: a small table can still be had.
   Table1<char> small;
@@ -83,12 +79,8 @@ TEST(MemoryRefused, ATallProfileIsRefusedBeforeLskycolIsWritten) {
   const int eqs[6] = {1, n - 4, n - 3, n - 2, n - 1, n};
   for (int j = 1; j <= 6; ++j) m.NEQELE(1, j) = eqs[j - 1];
   m.size_in_dof(false);
-  try {
-    size_profile(m);
-    ADD_FAILURE() << "a SYSK of " << m.LSKYMAX << " entries was granted";
-  } catch (const Fatal& f) {
-    EXPECT_EQ("insufficient virtual memory", f.text);
-  }
+  EXPECT_THROW(size_profile(m), std::bad_alloc)
+      << "a SYSK of " << m.LSKYMAX << " entries was granted";
   EXPECT_FALSE(m.SYSK.exists());
   EXPECT_EQ(0, m.LSKYCOL(1));
   EXPECT_EQ(0, m.LSKYCOL(n));

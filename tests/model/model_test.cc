@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 
-#include "io/stop.h"
 
 namespace corvane {
 namespace {
@@ -78,22 +78,12 @@ TEST(ModelStore, LargestCountsDoNotOverflowTheStoreSize) {
   Model m;
   m.NDOFS = std::numeric_limits<int>::max();
   // n(n+1)/2 entries of 8 bytes is about 18 EB: refused at once, without touching memory.
-  try {
-    m.size_in_dof();
-    ADD_FAILURE() << "a store of 2^61 entries was created";
-  } catch (const Fatal& f) {
-    EXPECT_EQ(f.text, "insufficient virtual memory");
-  }
+  EXPECT_THROW(m.size_in_dof(), std::bad_alloc) << "a store of 2^61 entries was created";
 }
 
-TEST(ModelStore, AllocationFailureIsTheFatalMemoryError) {
+TEST(ModelStore, AllocationFailureIsRefusedAsBadAlloc) {
   Table1<double> t;
-  try {
-    t.create(std::numeric_limits<std::int64_t>::max());
-    ADD_FAILURE() << "no error";
-  } catch (const Fatal& f) {
-    EXPECT_EQ(f.text, "insufficient virtual memory");
-  }
+  EXPECT_THROW(t.create(std::numeric_limits<std::int64_t>::max()), std::bad_alloc);
   EXPECT_FALSE(t.exists());
 }
 
