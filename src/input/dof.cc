@@ -104,7 +104,7 @@ void read_dof(Session& s, InputFile& in) {
     read_node_form(s, in);
   }
   // The profile of SYSK needs the element equations, complete only after PUT_NEQELE.
-  m.size_in_dof(m.full_height);
+  m.size_in_dof();
 
   if (m.INPNEQ == 0) {
     static const Layout node{"TR2,\" node #:\",I5,\" eqs # for 3 dofs:\",3I6"};
@@ -126,7 +126,11 @@ void read_dof(Session& s, InputFile& in) {
     if (m.INWAIT != 0 && e % 4 == 0) wait_enter(s);
   }
 
-  if (!m.full_height) size_profile(m);
+  if (s.sysk_store == SyskStore::full_height) {
+    size_full_height(m);
+  } else {
+    size_profile(m);
+  }
 
   // "   " + "number of system DOFs" in Shift-JIS + " (NDOFS) =": 25 bytes.
   static const Layout summary{

@@ -15,6 +15,10 @@
 
 namespace corvane {
 
+/// How a run stores SYSK. A run keeps it on its profile; `full_height` with the plain loops of
+/// the reference solver is what the tests and the benchmark compare the profile store with.
+enum class SyskStore { profile, full_height };
+
 struct Session {
   explicit Session(Platform& platform)
       : io(platform),
@@ -29,6 +33,8 @@ struct Session {
   // Where the run is, for the place a stop names on standard error.
   const InputFile* input = nullptr;  // the input file while it is read
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
+
+  SyskStore sysk_store = SyskStore::profile;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

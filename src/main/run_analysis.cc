@@ -53,8 +53,8 @@ void assembly(Session& s) {
 }
 
 void decomposition(Session& s) {
-  int nneg = 0;  // a negative pivot has stopped the run inside ldlt already
-  ldlt(s, 1, 0, nneg);
+  int nneg = 0;  // the negative pivots, which have stopped the run in ldlt when there are any
+  ldlt(s, /*idec=*/1, /*isol=*/0, nneg);
   s.con.list({"   +------ System Stiffness LDLT-Decomposed -------+"});
   report_lines(s, {"   +------ System Stiffness LDLT-Decomposed -------+"});
   if (s.m.IPSYSK != 0) {
@@ -72,7 +72,7 @@ void load_vector(Session& s) {
 void solution(Session& s) {
   Model& m = s.m;
   int nneg = 0;  // not counted when only solving
-  ldlt(s, 0, 1, nneg);
+  ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});

@@ -25,21 +25,11 @@ void Model::size_after_system() {
   }
 }
 
-void Model::size_in_dof(bool full_height_sysk) {
+void Model::size_in_dof() {
   PVEC.create(NDOFS);
   RHS.create(NDOFS);
   TTLDOF.create(NDOFS);
   LSKYCOL.create(NDOFS);
-  if (!full_height_sysk) return;
-  const std::int64_t n = NDOFS;
-  LSKYMAX = (n * n - n) / 2 + n;
-  // SYSK is created before LSKYCOL is filled, so that a store too large for the machine is
-  // refused before any of its memory has been touched.
-  SYSK.create(LSKYMAX);
-  if (NDOFS >= 1) {
-    LSKYCOL(1) = 1;
-    for (std::int64_t j = 2; j <= NDOFS; ++j) LSKYCOL(j) = LSKYCOL(j - 1) + j - 1;
-  }
 }
 
 }  // namespace corvane

@@ -4,7 +4,7 @@
 // with the equation numbering, and the later stages read it and add their results. Names are
 // those the program's messages and reports use. Tables are 1-based (see table.h) and are
 // created in two sizing steps: size_after_system() at the end of (SYSTEM) and
-// size_in_dof() in (DOF).
+// size_in_dof() in (DOF), which SYSK follows once the element equations are known.
 #pragma once
 
 #include <cstdint>
@@ -73,14 +73,9 @@ struct Model {
 
   /// Creates and clears the node, element and section tables (end of (SYSTEM)).
   void size_after_system();
-  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, fills LSKYCOL, computes LSKYMAX and creates SYSK,
-  /// every column at full height; with `full_height_sysk` false only the first four, for the
-  /// profile of solver/profile.h to fill once the element equations are known.
-  void size_in_dof(bool full_height_sysk = true);
-
-  /// SYSK at full height, decomposed by the plain loops: the reference that the profile
-  /// store, which a run uses, is tested against. Only tests set it.
-  bool full_height = false;
+  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, for the sizing of SYSK (solver/profile.h) to fill
+  /// once the element equations are known.
+  void size_in_dof();
 };
 
 }  // namespace corvane

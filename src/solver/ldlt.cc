@@ -1,11 +1,9 @@
-// Decomposition of SYSK in place into U(transposed)·D·U, and the solution of RHS in place.
+// LDLT: the decomposition of SYSK in place into U(transposed)·D·U with the records of what it
+// met, the solution of RHS in place, and the listings of the factors and the solution.
 //
-// A run works on the profile store (profile_ldlt.h). The plain loops below, on the store at
-// full height, are the reference it is tested against: the decomposition goes row by row and
-// every sum runs over all earlier rows, so the full-height columns are used as they are. The
-// entries are reached through LSKYCOL directly (the entry of row j and column k at
-// LSKYCOL(k) + k - j), which is the addressing of lsky() without its checks: every row and
-// column number here lies in 1..NDOFS. Both report the same records at the same rows.
+// A run decomposes on the profile store (profile_ldlt.h); a session set to the full-height
+// store uses the plain loops of the reference (reference_ldlt.h) instead. Both return what
+// they met, which is reported here, in one place.
 #include "solver/ldlt.h"
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "io/report.h"
 #include "model/thresholds.h"
 #include "solver/profile_ldlt.h"
+#include "solver/reference_ldlt.h"
 #include "solver/skyline.h"
 
 namespace corvane {
@@ -26,14 +25,6 @@ constexpr const char* kSingular =
     " \x8d\x84\x90\xab\x8d\x73\x97\xf1\x82\xaa\x93\xc1\x88\xd9\x8d\x73\x97\xf1\x82\xc5\x82\xb7"
     "!\x93\xfc\x97\xcd\x83\x66\x81\x5b\x83\x5e\x82\xf0\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb9"
     "\x82\xe6.";
-
-// Column k of SYSK as a 0-based array running up from the diagonal: col(k)[k - j] is the
-// entry of row j.
-struct Columns {
-  Model& m;
-  double* col(std::int64_t k) const { return m.SYSK.data() + (m.LSKYCOL(k) - 1); }
-  double& diag(std::int64_t k) const { return m.SYSK.data()[m.LSKYCOL(k) - 1]; }
-};
 
 // A zero pivot: the console record, the report record, and the stop. SYSK stays as it is,
 // partly decomposed.
@@ -73,93 +64,29 @@ void negative_pivots(Session& s, int nneg) {
   }
 }
 
-void decompose(Session& s, int& nneg) {
-  Model& m = s.m;
-  const std::int64_t n = m.NDOFS;
-  const Columns c{m};
-  bool warned = false;
-
-  for (std::int64_t i = 1; i <= n; ++i) {
-    double* ci = c.col(i);
-    double d = 0.0;
-    if (i == 1) {
-      d = ci[0];
-      // Written so that a pivot that is not a number is a zero pivot too.
-      if (!(std::fabs(d) > kFirstPivotMin)) zero_pivot(s, 1);
-    } else {
-      const double kii = ci[0];
-      d = kii;
-      for (std::int64_t k = 1; k < i; ++k) {
-        double t = ci[i - k] * c.diag(k);
-        t = t * ci[i - k];
-        d = d - t;
-      }
-      ci[0] = d;
-      if (d == 0.0 || std::isnan(d)) zero_pivot(s, i);
-      if (!warned && std::fabs(d) <= kLostDigits * std::fabs(kii)) {
-        warned = true;
-        lost_digits(s, i);
-      }
-    }
-    for (std::int64_t j = i + 1; j <= n; ++j) {
-      double* cj = c.col(j);
-      double v = cj[j - i];
-      for (std::int64_t k = 1; k < i; ++k) {
-        double t = cj[j - k] * c.diag(k);
-        t = t * ci[i - k];
-        v = v - t;
-      }
-      cj[j - i] = v / d;
-    }
-  }
-
-  nneg = 0;
-  for (std::int64_t i = 1; i <= n; ++i) {
-    if (c.diag(i) < 0.0) ++nneg;
-  }
-  negative_pivots(s, nneg);
-}
-
-// The same decomposition on the profile store, with the same records at the same rows.
-void decompose_on_profile(Session& s, int& nneg) {
-  const Pivots p = decompose_profile(s.m);
+// What the decomposition met, reported in the order it met it: the warning on a pivot that
+// lost its digits, then the zero-pivot stop or, once every row is stored, the count of the
+// negative pivots and their stop.
+void report_pivots(Session& s, const Pivots& p, int& nneg) {
   if (p.lost_row != 0) lost_digits(s, p.lost_row);
   if (p.zero_row != 0) zero_pivot(s, p.zero_row);
   nneg = p.nneg;
   negative_pivots(s, nneg);
 }
 
-void solve(Session& s) {
-  Model& m = s.m;
-  const std::int64_t n = m.NDOFS;
-  const Columns c{m};
-
-  // Forward substitution with U transposed.
-  for (std::int64_t i = 2; i <= n; ++i) {
-    const double* ci = c.col(i);
-    double v = m.RHS(i);
-    for (std::int64_t k = 1; k < i; ++k) v = v - ci[i - k] * m.RHS(k);
-    m.RHS(i) = v;
-  }
-  // Diagonal scaling.
-  for (std::int64_t i = 1; i <= n; ++i) m.RHS(i) = m.RHS(i) / c.diag(i);
-  // Back substitution with U.
-  for (std::int64_t i = n - 1; i >= 1; --i) {
-    double v = m.RHS(i);
-    for (std::int64_t k = i + 1; k <= n; ++k) v = v - c.col(k)[k - i] * m.RHS(k);
-    m.RHS(i) = v;
-  }
-}
-
 }  // namespace
 
 void ldlt(Session& s, int idec, int isol, int& nneg) {
-  if (s.m.full_height) {
-    if (idec != 0) decompose(s, nneg);
-    if (isol != 0) solve(s);
-  } else {
-    if (idec != 0) decompose_on_profile(s, nneg);
-    if (isol != 0) solve_profile(s.m);
+  const bool reference = s.sysk_store == SyskStore::full_height;
+  if (idec != 0) {
+    report_pivots(s, reference ? decompose_reference(s.m) : decompose_profile(s.m), nneg);
+  }
+  if (isol != 0) {
+    if (reference) {
+      solve_reference(s.m);
+    } else {
+      solve_profile(s.m);
+    }
   }
 }
 

@@ -72,4 +72,16 @@ void size_profile(Model& m) {
   assert(m.SYSK.size() == m.LSKYMAX);
 }
 
+void size_full_height(Model& m) {
+  const std::int64_t n = m.NDOFS;
+  m.LSKYMAX = (n * n - n) / 2 + n;
+  // SYSK is created before LSKYCOL is filled, so that a store too large for the machine is
+  // refused before any of its memory has been touched.
+  m.SYSK.create(m.LSKYMAX);
+  if (n >= 1) {
+    m.LSKYCOL(1) = 1;
+    for (std::int64_t j = 2; j <= n; ++j) m.LSKYCOL(j) = m.LSKYCOL(j - 1) + j - 1;
+  }
+}
+
 }  // namespace corvane

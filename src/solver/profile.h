@@ -20,6 +20,10 @@ namespace corvane {
 /// entries. Equation numbers outside 1..NDOFS take no part (the assembly stops on them).
 void size_profile(Model& m);
 
+/// Fills LSKYCOL (which must exist with NDOFS entries) for SYSK at full height, every top row
+/// 1, sets LSKYMAX to NDOFS·(NDOFS + 1)/2 and creates SYSK: the store of the reference solver.
+void size_full_height(Model& m);
+
 /// The top row of column k of SYSK, 1 <= k <= NDOFS.
 inline std::int64_t column_top(const Model& m, std::int64_t k) {
   const std::int64_t next = k < m.NDOFS ? m.LSKYCOL(k + 1) : m.LSKYMAX + 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "solver/profile.h"
 
 namespace corvane::testing {
 
@@ -47,13 +48,14 @@ inline void define_frame(Model& m, const std::string& lib,
 }
 
 /// Sets the element equation numbers (one row of NDOFEL numbers per element) and NDOFS, and
-/// sizes the load, solution and stiffness tables.
+/// sizes the load, solution and stiffness tables, SYSK at full height.
 inline void number_frame(Model& m, const std::vector<std::vector<int>>& neqele, int ndofs) {
   for (int e = 1; e <= m.MENTS; ++e) {
     for (int j = 1; j <= m.NDOFEL; ++j) m.NEQELE(e, j) = neqele[e - 1][j - 1];
   }
   m.NDOFS = ndofs;
   m.size_in_dof();
+  size_full_height(m);
 }
 
 /// Sizes the stiffness tables for `n` equations and fills the upper triangle of SYSK from the
@@ -61,6 +63,7 @@ inline void number_frame(Model& m, const std::vector<std::vector<int>>& neqele, 
 inline void set_system(Model& m, const std::vector<std::vector<double>>& k) {
   m.NDOFS = static_cast<int>(k.size());
   m.size_in_dof();
+  size_full_height(m);
   for (std::int64_t c = 1; c <= m.NDOFS; ++c) {
     for (std::int64_t r = 1; r <= c; ++r) m.SYSK(m.LSKYCOL(c) + c - r) = k[r - 1][c - 1];
   }

@@ -78,7 +78,7 @@ TEST(MemoryRefused, ATallProfileIsRefusedBeforeLskycolIsWritten) {
   m.NEQELE.create(1, 6);
   const int eqs[6] = {1, n - 4, n - 3, n - 2, n - 1, n};
   for (int j = 1; j <= 6; ++j) m.NEQELE(1, j) = eqs[j - 1];
-  m.size_in_dof(false);
+  m.size_in_dof();
   EXPECT_THROW(size_profile(m), std::bad_alloc)
       << "a SYSK of " << m.LSKYMAX << " entries was granted";
   EXPECT_FALSE(m.SYSK.exists());

@@ -7,7 +7,6 @@
 #include <limits>
 #include <new>
 
-
 namespace corvane {
 namespace {
 
@@ -50,35 +49,9 @@ TEST(ModelStore, ZeroAndNegativeCountsGiveEmptyTablesThatExist) {
   EXPECT_TRUE(m.XYNODE.exists()); EXPECT_EQ(m.XYNODE.rows(), 0);
   m.NDOFS = 0;
   m.size_in_dof();
-  EXPECT_TRUE(m.SYSK.exists()); EXPECT_EQ(m.SYSK.size(), 0);
-  EXPECT_EQ(m.LSKYCOL.size(), 0);
-  EXPECT_EQ(m.LSKYMAX, 0);
-}
-
-TEST(ModelStore, FullHeightColumnStarts) {
-  struct Row { int ndofs; std::int64_t lskymax; std::int64_t last_col_start; };
-  for (Row r : {Row{1, 1, 1}, Row{3, 6, 4}, Row{12, 78, 67}}) {
-    Model m;
-    m.NDOFS = r.ndofs;
-    m.size_in_dof();
-    EXPECT_EQ(m.LSKYMAX, r.lskymax);
-    EXPECT_EQ(m.LSKYCOL(r.ndofs), r.last_col_start);
-    EXPECT_EQ(m.SYSK.size(), r.lskymax);
-    EXPECT_EQ(m.PVEC.size(), r.ndofs);
-    EXPECT_EQ(m.SYSK(r.lskymax), 0.0);
-  }
-  Model m;
-  m.NDOFS = 12;
-  m.size_in_dof();
-  const std::int64_t want[] = {1, 2, 4, 7, 11, 16, 22, 29, 37, 46, 56, 67};
-  for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.LSKYCOL(j), want[j - 1]) << j;
-}
-
-TEST(ModelStore, LargestCountsDoNotOverflowTheStoreSize) {
-  Model m;
-  m.NDOFS = std::numeric_limits<int>::max();
-  // n(n+1)/2 entries of 8 bytes is about 18 EB: refused at once, without touching memory.
-  EXPECT_THROW(m.size_in_dof(), std::bad_alloc) << "a store of 2^61 entries was created";
+  EXPECT_TRUE(m.LSKYCOL.exists()); EXPECT_EQ(m.LSKYCOL.size(), 0);
+  EXPECT_TRUE(m.PVEC.exists()); EXPECT_EQ(m.PVEC.size(), 0);
+  EXPECT_FALSE(m.SYSK.exists());  // sized by the solver once the element equations are known
 }
 
 TEST(ModelStore, AllocationFailureIsRefusedAsBadAlloc) {

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
       const std::string rdir = temp_folder();
       QuietPlatform rio(rdir);
       Session r(rio);
-      r.m.full_height = true;
+      r.sysk_store = SyskStore::full_height;
       const Times rt = analyse(input, r);
       std::printf(" %9.3f %8.0f %s", rt.decompose, rt.decompose / t.decompose,
                   same(s.m, r.m) ? "identical" : "DIFFERENT");

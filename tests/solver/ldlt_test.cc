@@ -50,7 +50,7 @@ TEST(Ldlt, DecomposesAndSolvesInPlace) {
 // The matrices of the tests below go through the profile loops, which a run uses, and
 // through the plain loops on the full-height store, the reference those are tested against
 // on whole analyses: both must meet the exact factors, solutions and stops on their own.
-const bool kStores[] = {false, true};  // Model::full_height
+const bool kStores[] = {false, true};  // on the full-height store
 
 TEST(Ldlt, ThreeEquationsInOneCall) {
   // D = 4, 4, 4 and U(1,2) = U(1,3) = U(2,3) = 0.5, all exact; p = K·(1, 2, 3).
@@ -58,7 +58,7 @@ TEST(Ldlt, ThreeEquationsInOneCall) {
     Sandbox sb;
     Model& m = sb.s.m;
     set_system(m, {{4, 2, 2}, {2, 5, 3}, {2, 3, 6}});
-    m.full_height = full;
+    sb.s.sysk_store = full ? SyskStore::full_height : SyskStore::profile;
     m.RHS(1) = 14;
     m.RHS(2) = 21;
     m.RHS(3) = 26;
@@ -101,7 +101,7 @@ TEST(Ldlt, NegativePivotsAreReportedAndStopAfterTheWholeDecomposition) {
     Sandbox sb;
     Model& m = sb.s.m;
     set_system(m, {{1, 2, 0}, {2, 1, 0}, {0, 0, -5}});
-    m.full_height = full;
+    sb.s.sysk_store = full ? SyskStore::full_height : SyskStore::profile;
     m.RHS(1) = 1;
     int nneg = 0;
     EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop") << full;
@@ -135,7 +135,7 @@ TEST(Ldlt, ZeroPivotsStopWithTheConsoleAndReportRecords) {
     for (const Case& c : cases) {
       Sandbox sb;
       set_system(sb.s.m, c.k);
-      sb.s.m.full_height = full;
+      sb.s.sysk_store = full ? SyskStore::full_height : SyskStore::profile;
       int nneg = 0;
       EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 1, nneg); }), "stop") << c.name << full;
       EXPECT_EQ(sb.io.console, crlf(std::string(c.console) +
@@ -168,7 +168,7 @@ TEST(Ldlt, PivotThatLostItsDigitsWarnsOnceOnStandardError) {
     Model& m = sb.s.m;
     const double e = std::ldexp(1.0, -52);
     set_system(m, {{1, 1, 0, 0}, {1, 1 + e, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1 + e}});
-    m.full_height = full;
+    sb.s.sysk_store = full ? SyskStore::full_height : SyskStore::profile;
     EXPECT_EQ(sb.run([&](Session& s) { ldlt(s, 1, 0, nneg); }), "") << full;
     EXPECT_EQ(m.SYSK(m.LSKYCOL(2)), e) << full;
     EXPECT_EQ(m.SYSK(m.LSKYCOL(4)), e) << full;

@@ -1,6 +1,6 @@
-// The decomposition and solution on the profile store against the plain loops over a dense
-// upper triangle, written out here as they stand, on random profile matrices: every factor,
-// every solution and every stop must agree bit for bit, with one thread and with several.
+// The decomposition and solution on the profile store against the plain loops of the reference
+// solver on the same matrix at full height, on random profile matrices: every factor, every
+// solution and every stop must agree bit for bit, with one thread and with several.
 #include "solver/profile_ldlt.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "solver/profile.h"
+#include "solver/reference_ldlt.h"
 
 namespace corvane::testing {
 namespace {
@@ -29,72 +31,25 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The upper triangle at full height, column by column.
+// The same matrix at full height, decomposed and solved by the reference loops of
+// reference_ldlt.h.
 struct Dense {
-  explicit Dense(std::int64_t size) : n(size), v(static_cast<std::size_t>(size * (size + 1) / 2)) {}
-  double& at(std::int64_t i, std::int64_t j) { return v[(j - 1) * j / 2 + (i - 1)]; }
-  std::int64_t n;
-  std::vector<double> v;
+  explicit Dense(std::int64_t size) : m(std::make_unique<Model>()) {
+    m->NDOFS = static_cast<int>(size);
+    m->size_in_dof();
+    size_full_height(*m);
+  }
+  double& at(std::int64_t i, std::int64_t j) { return m->SYSK(m->LSKYCOL(j) + j - i); }
+  std::unique_ptr<Model> m;
 };
 
-// The loops of the decomposition exactly as they are written for the full-height store.
-Pivots plain_decompose(Dense& S) {
-  Pivots out;
-  const std::int64_t n = S.n;
-  bool warned = false;
-  for (std::int64_t i = 1; i <= n; ++i) {
-    double d = S.at(i, i);
-    if (i == 1) {
-      if (!(std::fabs(d) > 1.0000000168623835E-16)) {
-        out.zero_row = 1;
-        return out;
-      }
-    } else {
-      const double kii = d;
-      for (std::int64_t k = 1; k < i; ++k) {
-        double t = S.at(k, i) * S.at(k, k);
-        t = t * S.at(k, i);
-        d = d - t;
-      }
-      S.at(i, i) = d;
-      if (d == 0.0 || std::isnan(d)) {
-        out.zero_row = i;
-        return out;
-      }
-      if (!warned && std::fabs(d) <= 1.0E-12 * std::fabs(kii)) {
-        warned = true;
-        out.lost_row = i;
-      }
-    }
-    for (std::int64_t j = i + 1; j <= n; ++j) {
-      double s = S.at(i, j);
-      for (std::int64_t k = 1; k < i; ++k) {
-        double t = S.at(k, j) * S.at(k, k);
-        t = t * S.at(k, i);
-        s = s - t;
-      }
-      S.at(i, j) = s / d;
-    }
-  }
-  for (std::int64_t i = 1; i <= n; ++i) {
-    if (S.at(i, i) < 0.0) ++out.nneg;
-  }
-  return out;
-}
+Pivots plain_decompose(Dense& S) { return decompose_reference(*S.m); }
 
 void plain_solve(Dense& S, std::vector<double>& r) {  // r[i - 1] is RHS(i)
-  const std::int64_t n = S.n;
-  for (std::int64_t i = 2; i <= n; ++i) {
-    double s = r[i - 1];
-    for (std::int64_t k = 1; k < i; ++k) s = s - S.at(k, i) * r[k - 1];
-    r[i - 1] = s;
-  }
-  for (std::int64_t i = 1; i <= n; ++i) r[i - 1] = r[i - 1] / S.at(i, i);
-  for (std::int64_t i = n - 1; i >= 1; --i) {
-    double s = r[i - 1];
-    for (std::int64_t k = i + 1; k <= n; ++k) s = s - S.at(i, k) * r[k - 1];
-    r[i - 1] = s;
-  }
+  Model& m = *S.m;
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = r[i - 1];
+  solve_reference(m);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) r[i - 1] = m.RHS(i);
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -115,7 +70,7 @@ void set_profile(Model& m, const std::vector<std::int64_t>& tops) {
 
 enum class Kind { definite, indefinite, singular, nonfinite };
 
-// A random symmetric matrix on a random profile, in the model and in the dense triangle.
+// A random symmetric matrix on a random profile, in the model and at full height.
 struct Case {
   Case(std::uint64_t seed, Kind kind, bool tall = false) : rng(seed), dense(1) {
     // Tall profiles (columns of 300 rows and more on average) go by blocks of 16 columns.

@@ -1,5 +1,5 @@
 // The profile store against the full-height store it replaces: the column tops from the element
-// equations, and whole analyses of generated models run both ways, which must give the same
+// equations, the full-height store's columns, and whole analyses of generated models run both ways, which must give the same
 // bytes in every file and on the console, and the same factors and solution bit for bit.
 #include "solver/profile.h"
 
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,7 +33,7 @@ TEST(Profile, TopsComeFromTheSmallestEquationOfEveryElementThatMeetsAColumn) {
   for (int e = 1; e <= 3; ++e)
     for (int j = 1; j <= 4; ++j) m.NEQELE(e, j) = eq[e - 1][j - 1];
   m.NDOFS = 8;
-  m.size_in_dof(false);
+  m.size_in_dof();
   size_profile(m);
   const std::int64_t tops[8] = {1, 2, 3, 4, 2, 3, 2, 8};
   std::int64_t entries = 0;
@@ -45,6 +47,34 @@ TEST(Profile, TopsComeFromTheSmallestEquationOfEveryElementThatMeetsAColumn) {
   EXPECT_EQ(m.LSKYCOL(5), 1 + 1 + 1 + 1 + 1);  // columns 1 to 4 hold their diagonal only
 }
 
+TEST(FullHeight, ColumnStartsAndStoreSize) {
+  struct Row { int ndofs; std::int64_t lskymax; std::int64_t last_col_start; };
+  for (Row r : {Row{1, 1, 1}, Row{3, 6, 4}, Row{12, 78, 67}}) {
+    Model m;
+    m.NDOFS = r.ndofs;
+    m.size_in_dof();
+    size_full_height(m);
+    EXPECT_EQ(m.LSKYMAX, r.lskymax);
+    EXPECT_EQ(m.LSKYCOL(r.ndofs), r.last_col_start);
+    EXPECT_EQ(m.SYSK.size(), r.lskymax);
+    EXPECT_EQ(m.PVEC.size(), r.ndofs);
+    EXPECT_EQ(m.SYSK(r.lskymax), 0.0);
+  }
+  Model m;
+  m.NDOFS = 12;
+  m.size_in_dof();
+  size_full_height(m);
+  const std::int64_t want[] = {1, 2, 4, 7, 11, 16, 22, 29, 37, 46, 56, 67};
+  for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.LSKYCOL(j), want[j - 1]) << j;
+}
+
+TEST(FullHeight, LargestCountsDoNotOverflowTheStoreSize) {
+  Model m;
+  m.NDOFS = std::numeric_limits<int>::max();
+  // n(n+1)/2 entries of 8 bytes is about 18 EB: refused at once, without touching memory.
+  EXPECT_THROW(size_full_height(m), std::bad_alloc) << "a store of 2^61 entries was created";
+}
+
 TEST(Profile, EntriesAboveATopHaveNoPositionAndAreNotListed) {
   Sandbox sb;
   Model& m = sb.s.m;
@@ -54,7 +84,7 @@ TEST(Profile, EntriesAboveATopHaveNoPositionAndAreNotListed) {
   m.NEQELE(1, 1) = 2;
   m.NEQELE(1, 2) = 3;
   m.NDOFS = 3;
-  m.size_in_dof(false);
+  m.size_in_dof();
   size_profile(m);
   ASSERT_EQ(m.LSKYMAX, 4);  // column 1: its diagonal; column 2: rows 2; column 3: rows 2, 3
   EXPECT_EQ(lsky(sb.s, 1, 2), 0);
@@ -286,7 +316,7 @@ struct Tally {
 void compare(const std::string& text, const std::string& what, Tally& tally) {
   Sandbox profile;
   Sandbox full;
-  full.s.m.full_height = true;
+  full.s.sysk_store = SyskStore::full_height;
   profile.input(text);
   full.input(text);
   const std::string rp = profile.run(run_analysis);

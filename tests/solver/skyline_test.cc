@@ -16,6 +16,7 @@ namespace {
 void size(Model& m, int n) {
   m.NDOFS = n;
   m.size_in_dof();
+  size_full_height(m);
 }
 
 TEST(Skyline, ColumnsAreStoredAtFullHeightFromTheDiagonalUp) {
