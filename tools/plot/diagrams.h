@@ -1,0 +1,83 @@
+// The pictures drawn from a results file: the structure with its supports, hinges, loads and
+// reactions, the deformed shape, and the diagrams of N, V and M, each a group of SVG elements
+// in page units; diagram_document() puts them together with a legend into one SVG picture per
+// diagram, and the results page (html_page.h) puts the same groups into its inline picture.
+//
+// One map takes model coordinates to the page (equal scales, Y up) and is written on the
+// root element (data-xmin, data-ymax, data-left, data-top, data-scale), so that a reader
+// can take any drawn point back to the model. A diagram is drawn on its member, across it:
+// the ordinate of a value v at station x is the point x along the member moved by
+// v × (the diagram's scale, data-scale of its group, page units per unit of the value) along
+// the member's +y axis for N and V, and along its −y axis for M, so that M lies on the side of
+// the fibre it puts in tension. Each kind has one scale for the whole structure: its largest
+// value is drawn as the same fraction of the model's size.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "plot/results_file.h"
+
+namespace corvane::plot {
+
+enum class Diagram { N, V, M };
+inline constexpr std::array<Diagram, 3> kDiagrams = {Diagram::N, Diagram::V, Diagram::M};
+
+/// "N", "V" or "M".
+const char* diagram_letter(Diagram d);
+/// The name of the SVG file of one diagram: corvane_plot_M.svg and so on.
+std::string diagram_file(Diagram d);
+
+/// The map from the model to the page and the scales of everything drawn.
+struct Scene {
+  double xmin = 0.0, ymax = 0.0, scale = 1.0, left = 0.0, top = 0.0;
+  double width = 0.0, height = 0.0;  // of the drawing area (the legend comes below)
+  std::array<double, 3> diagram_scale{};  // page units per unit of N, V, M (0: all zero)
+  std::array<double, 3> diagram_peak{};   // the largest |value| of N, V, M
+  double deformation = 0.0;               // magnification of the displacements (0: none)
+  double load_scale = 0.0;                // page units per unit of distributed load
+  double px(double mx) const { return left + (mx - xmin) * scale; }
+  double py(double my) const { return top + (ymax - my) * scale; }
+};
+
+/// Sizes the picture of `res`: the model with room for the diagrams fills at most
+/// width × height page units, plus a margin for supports, arrows and labels.
+Scene plan_scene(const Results& res, double max_width, double max_height);
+
+/// How a node is held: the slots restrained, and the drawn kind.
+struct Support {
+  int node = 0;
+  bool x = false, y = false, r = false;
+  const char* kind = "";  // "fixed", "pin", "roller-x" (moves in X), "roller-y", "guided-x",
+                          // "guided-y", "rotation"
+};
+/// The supports of the model, from the slots that have a reaction (restrained slots).
+std::vector<Support> supports_of(const Results& res);
+
+/// The nodes whose translations are linked to those of another node (a hinge when they
+/// coincide); empty in the element form of the numbering.
+std::vector<int> hinge_nodes(const Results& res);
+
+/// The SVG groups, each ending with a line end. `per_member` draws every member's diagram as
+/// its own path (data-e), else as a few merged paths per kind.
+void put_members(std::string& out, const Scene& sc, const Results& res, bool per_member);
+void put_supports(std::string& out, const Scene& sc, const Results& res);
+void put_loads(std::string& out, const Scene& sc, const Results& res);
+void put_reactions(std::string& out, const Scene& sc, const Results& res);
+void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member);
+void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
+                 bool per_member, bool visible);
+
+/// The lines of the legend: sign convention, the scales, what the colours mean.
+std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
+                                      const std::vector<Diagram>& shown);
+
+/// The SVG picture of one diagram with the structure, supports, loads, reactions, the
+/// deformed shape and the legend; lines end with LF.
+std::string diagram_document(const Results& res, Diagram d);
+
+/// A value as labels show it: four significant digits, "-" for negatives.
+std::string label_number(double v);
+
+}  // namespace corvane::plot

@@ -1,0 +1,110 @@
+// The results file of a run (corvane_res.json, written by corvane --results) as corvane-plot
+// reads it: the model's counts and memo, every node with its slots, displacements and
+// reactions, every element with its end forces, loads and the internal forces at its
+// stations, and the checks.
+//
+// Only the keys drawn or tabulated are read; other keys are skipped, so a later file with more
+// keys still reads. A file of another format or of a newer version is refused. A run stopped
+// by an error in the model has "status": "stopped" and holds only what had been computed:
+// whatever is missing stays empty here (no stations, no displacements) and the caller says so.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane::plot {
+
+inline constexpr const char* kResultsFile = "corvane_res.json";
+
+/// The three slots of a node: X, Y, rotation.
+inline constexpr int kSlots = 3;
+
+struct NodeResult {
+  int node = 0;
+  double x = 0.0, y = 0.0;
+  /// Equation number of each slot (0 restrained); nullopt in the element form of the
+  /// numbering, which gives none per node.
+  std::optional<std::array<int, kSlots>> equations;
+  /// ux, uy, rz; nullopt where the file has none (a truss's rz, a stopped run).
+  std::array<std::optional<double>, kSlots> displacement;
+  /// fx, fy, mz of the support on the structure; nullopt for a slot that is not restrained.
+  std::array<std::optional<double>, kSlots> reaction;
+};
+
+struct Station {
+  double x = 0.0, N = 0.0, V = 0.0, M = 0.0, deflection = 0.0;
+};
+
+struct Extreme {
+  double max = 0.0, at_max = 0.0, min = 0.0, at_min = 0.0;
+};
+
+/// A distributed load as the input gives it: components at A and at B, each varying linearly.
+/// GBL: X intensity per unit of the projection on Y (PA, PB), Y intensity per unit of the
+/// projection on X (QA, QB). LCL: along and across the member per unit of length (pa, qa, pb,
+/// qb). All four numbers are 0 for an element without such a load.
+struct ElementLoad {
+  std::array<double, 4> global{};  // PA, QA, PB, QB
+  std::array<double, 4> local{};   // pa, qa, pb, qb
+  bool any() const {
+    for (int k = 0; k < 4; ++k) {
+      if (global[static_cast<std::size_t>(k)] != 0.0 || local[static_cast<std::size_t>(k)] != 0.0) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+struct ElementResult {
+  int element = 0;
+  int a = 0, b = 0;  // node numbers of ends A and B
+  int section_type = 0;
+  double length = 0.0, cos = 1.0, sin = 0.0, EA = 0.0;
+  std::optional<double> EI;
+  std::vector<double> end_forces_global, end_forces_local;  // element slot order
+  std::vector<Station> stations;                           // increasing x; empty when absent
+  bool has_extremes = false;
+  Extreme N, V, M, deflection;
+  ElementLoad load;
+};
+
+/// A nodal load of the input: on a node's slot (node form) or on an equation (element form).
+struct NodalLoad {
+  int node = 0;      // 0 when the load is given on an equation
+  int slot = 0;      // 1 X, 2 Y, 3 moment; 0 with an equation
+  int equation = 0;  // the equation of an element-form load, else 0
+  double value = 0.0;
+};
+
+struct Checks {
+  bool present = false;
+  double eq_fx = 0.0, eq_fy = 0.0, eq_mz = 0.0, eq_relative = 0.0;
+  double closure = 0.0, residual = 0.0;
+  bool within_tolerance = false;
+};
+
+struct Results {
+  bool stopped = false;
+  std::string stop_message;
+  std::string family;  // "B2D_LIN" or "T2D_LIN"
+  int nodes = 0, elements = 0, section_types = 0, equations = 0;
+  std::vector<std::string> memo;
+  std::vector<NodeResult> node_list;        // in file order
+  std::vector<ElementResult> element_list;  // in file order
+  std::vector<NodalLoad> nodal_loads;
+  std::vector<NodalLoad> loads_on_restrained_slots;
+  Checks checks;
+
+  bool beams() const { return family == "B2D_LIN"; }
+  /// The node of the given number, nullptr when the file has none.
+  const NodeResult* node(int number) const;
+};
+
+/// Reads the text of a results file; `name` names it in messages. Throws PlotError.
+Results parse_results(std::string_view text, std::string_view name);
+
+}  // namespace corvane::plot
