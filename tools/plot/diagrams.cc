@@ -40,8 +40,8 @@ constexpr const char* kReactionColour = "#1e7b3c";
 constexpr const char* kDeformedColour = "#c0392b";
 constexpr const char* kSupportColour = "#404040";
 // Fill and outline of N, V, M.
-constexpr const char* kFill[3] = {"#f5d0a9", "#c9e3c5", "#c6d4ee"};
-constexpr const char* kLine[3] = {"#b9652b", "#3f8a3a", "#2f5597"};
+constexpr const char* kFill[3] = {"#f5d0a9", "#e3d3ee", "#c6d4ee"};
+constexpr const char* kLine[3] = {"#b9652b", "#7a3e9d", "#2f5597"};
 
 int index(Diagram d) { return static_cast<int>(d); }
 
@@ -273,32 +273,18 @@ std::vector<P> member_directions(const Results& res, const Nodes& nodes) {
   return dir;
 }
 
-/// The outward direction of a support symbol on the page: away from the members, along an
-/// axis that the kind allows (down or up for a support that holds Y, left or right for one
-/// that holds X only).
+/// The outward direction of a support symbol on the page, from the summed directions of the
+/// members at its node: a support that holds Y stands below the node (above when the members
+/// hang down from it), one that holds X only beside it, away from the members; a fixed end
+/// is a wall on the side opposite the members, below on a tie.
 P outward(const Support& s, P members) {
-  const bool vertical = std::string_view(s.kind) != "roller-y" &&
-                        std::string_view(s.kind) != "guided-y";
-  const bool horizontal = std::string_view(s.kind) == "roller-y" ||
-                          std::string_view(s.kind) == "guided-y" ||
-                          std::string_view(s.kind) == "fixed" || std::string_view(s.kind) == "pin";
-  // Members pointing up (page −y) put the support below; ties go below.
-  P best = {0.0, 1.0};
-  double score = -1e300;
-  const P candidates[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-  for (int k = 0; k < 4; ++k) {
-    const bool is_vertical = k < 2;
-    if (is_vertical && !vertical) continue;
-    if (!is_vertical && !horizontal) continue;
-    // Prefer the direction most opposite the members; a small bias keeps "down" on ties.
-    const double sc = -dot(candidates[k], members) + (k == 0 ? 1e-6 : 0.0) -
-                      (is_vertical ? 0.0 : 0.3);
-    if (sc > score) {
-      score = sc;
-      best = candidates[k];
-    }
+  const std::string_view k = s.kind;
+  const P down = {0.0, 1.0}, up = {0.0, -1.0}, left = {-1.0, 0.0}, right = {1.0, 0.0};
+  if (k == "roller-y" || k == "guided-y") return members.x > 0.0 ? left : right;
+  if (k == "fixed" && std::fabs(members.x) > std::fabs(members.y) + 1e-9) {
+    return members.x > 0.0 ? left : right;
   }
-  return best;
+  return members.y > 1e-9 ? up : down;
 }
 
 /// A short row of hatch strokes beyond a ground line at `g`, the ground running along t.
@@ -447,51 +433,62 @@ std::string label_number(double v) {
   return std::string(buf, r.ptr);
 }
 
-Scene plan_scene(const Results& res, double max_width, double max_height) {
+Scene plan_scene(const Results& res, double max_width, double max_height,
+                 const std::vector<Diagram>& shown) {
   Scene sc;
-  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  Rect box{0.0, 0.0, 0.0, 0.0};
   bool any = false;
-  for (const NodeResult& n : res.node_list) {
+  auto add = [&](P p) {
     if (!any) {
-      xmin = xmax = n.x;
-      ymin = ymax = n.y;
+      box = {p.x, p.y, p.x, p.y};
       any = true;
     }
-    xmin = std::min(xmin, n.x);
-    xmax = std::max(xmax, n.x);
-    ymin = std::min(ymin, n.y);
-    ymax = std::max(ymax, n.y);
-  }
-  const double dx = xmax - xmin, dy = ymax - ymin;
-  double size = std::max(dx, dy);
+    box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+           std::max(box.y1, p.y)};
+  };
+  for (const NodeResult& n : res.node_list) add({n.x, n.y});
+  double size = std::max(box.x1 - box.x0, box.y1 - box.y0);
   if (!(size > 0.0)) size = 1.0;
   std::vector<double> lengths;
   for (const ElementResult& e : res.element_list) {
     if (e.length > 0.0) lengths.push_back(e.length);
   }
-  double ordinate = kOrdinateOfSize * size;
+  double ordinate = kOrdinateOfSize * size;  // the largest ordinate, in model units
   if (!lengths.empty()) {
-    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
-                     lengths.end());
-    ordinate = std::min(ordinate, kOrdinateOfMember * lengths[lengths.size() / 2]);
+    const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+    std::nth_element(lengths.begin(), mid, lengths.end());
+    ordinate = std::min(ordinate, kOrdinateOfMember * *mid);
   }
-  const double wx = dx + 2.0 * ordinate, wy = dy + 2.0 * ordinate;
+  std::array<double, 3> model_scale{};  // model units of ordinate per unit of value
+  for (Diagram d : kDiagrams) {
+    double peak = 0.0;
+    for (const ElementResult& e : res.element_list) peak = std::max(peak, peak_of(e, d));
+    const std::size_t k = static_cast<std::size_t>(index(d));
+    sc.diagram_peak[k] = peak;
+    model_scale[k] = peak > 0.0 && std::isfinite(peak) ? ordinate / peak : 0.0;
+  }
+  // The diagrams shown take room beside their members.
+  const Nodes nodes(res);
+  for (Diagram d : shown) {
+    const double ms = model_scale[static_cast<std::size_t>(index(d))];
+    if (ms <= 0.0) continue;
+    for (const ElementResult& e : res.element_list) {
+      if (!nodes.has(e.a)) continue;
+      const P a = nodes.at(e.a), dir = {e.cos, e.sin}, n = side(d) * P{-e.sin, e.cos};
+      for (const Station& s : e.stations) add(a + s.x * dir + (value_of(s, d) * ms) * n);
+    }
+  }
+  const double wx = std::max(box.x1 - box.x0, 1e-9 * size);
+  const double wy = std::max(box.y1 - box.y0, 1e-9 * size);
   sc.scale = std::min(max_width / wx, max_height / wy);
   const double w = wx * sc.scale, h = wy * sc.scale;
   sc.width = std::max(w + 2.0 * kMargin, kMinWidth);
   sc.height = h + 2.0 * kMargin;
-  sc.xmin = xmin;
-  sc.ymax = ymax;
-  sc.left = (sc.width - w) / 2.0 + ordinate * sc.scale;
-  sc.top = kMargin + ordinate * sc.scale;
-
-  for (Diagram d : kDiagrams) {
-    double peak = 0.0;
-    for (const ElementResult& e : res.element_list) peak = std::max(peak, peak_of(e, d));
-    sc.diagram_peak[static_cast<std::size_t>(index(d))] = peak;
-    sc.diagram_scale[static_cast<std::size_t>(index(d))] =
-        peak > 0.0 && std::isfinite(peak) ? ordinate * sc.scale / peak : 0.0;
-  }
+  sc.xmin = box.x0;
+  sc.ymax = box.y1;
+  sc.left = (sc.width - w) / 2.0;
+  sc.top = kMargin;
+  for (std::size_t k = 0; k < 3; ++k) sc.diagram_scale[k] = model_scale[k] * sc.scale;
 
   // The deformation scale: the largest displacement, a node's or a point's off the chord,
   // drawn as a fixed fraction of the model's size, rounded down to 1, 2 or 5 × 10ⁿ.
@@ -947,21 +944,29 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
 }
 
 std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
-                                      const std::vector<Diagram>& shown) {
+                                      const std::vector<Diagram>& shown, bool html) {
+  auto coloured = [html](const char* colour, const std::string& words, bool bold = false) {
+    if (html) {
+      return std::string("<span style=\"color:") + colour + (bold ? ";font-weight:bold" : "") +
+             "\">" + words + "</span>";
+    }
+    return std::string("<tspan fill=\"") + colour + "\"" + (bold ? " font-weight=\"bold\"" : "") +
+           ">" + words + "</tspan>";
+  };
   std::vector<std::string> lines;
   for (Diagram d : shown) {
     const std::size_t k = static_cast<std::size_t>(index(d));
-    std::string l = "<tspan fill=\"" + std::string(kLine[k]) + "\" font-weight=\"bold\">";
+    std::string l = coloured(kLine[k], diagram_letter(d), true);
     switch (d) {
       case Diagram::M:
-        l += "M</tspan>, bending moment: drawn on the tension side (positive M puts the "
-             "member's \u2212y side in tension)";
+        l += ", bending moment: drawn on the tension side (positive M puts the member's "
+             "\u2212y side in tension)";
         break;
       case Diagram::V:
-        l += "V</tspan>, shear force (V = dM/dx): positive drawn on the member's +y side";
+        l += ", shear force (V = dM/dx): positive drawn on the member's +y side";
         break;
       case Diagram::N:
-        l += "N</tspan>, axial force (tension positive): positive drawn on the member's +y side";
+        l += ", axial force (tension positive): positive drawn on the member's +y side";
         break;
     }
     if (sc.diagram_scale[k] > 0.0) {
@@ -974,24 +979,23 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
   }
   lines.push_back("member axes: x from node A to node B, y is x turned by +90\u00b0; units "
                   "are those of the input");
-  std::string l = "<tspan fill=\"" + std::string(kDeformedColour) + "\">deformed shape</tspan> "
-                  "(dashed): ";
+  std::string l = coloured(kDeformedColour, "deformed shape") + " (dashed): ";
   if (sc.deformation > 0.0) {
     l += "displacements drawn " + general(sc.deformation) + " times their size";
   } else {
     l += "no displacements in the results file";
   }
   lines.push_back(l);
-  std::string loads = "<tspan fill=\"" + std::string(kLoadColour) + "\">loads</tspan>: nodal "
-                      "forces and moments as arrows with their size";
+  std::string loads = coloured(kLoadColour, "loads") +
+                      ": nodal forces and moments as arrows with their size";
   if (sc.load_scale > 0.0) {
     loads += ", distributed loads as outlines (" + label_number(kLoadDepth / sc.load_scale) +
              " per unit of length drawn " + general(kLoadDepth) + " px deep)";
   }
   lines.push_back(loads);
-  lines.push_back("<tspan fill=\"" + std::string(kReactionColour) +
-                  "\">reactions</tspan>: the forces and moments of the supports on the "
-                  "structure, drawn the way they act, with their size");
+  lines.push_back(coloured(kReactionColour, "reactions") +
+                  ": the forces and moments of the supports on the structure, drawn the way "
+                  "they act, with their size");
   if (res.stopped) {
     lines.push_back("the run stopped: only what was computed before the stop is drawn");
   }
@@ -999,7 +1003,7 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
 }
 
 std::string diagram_document(const Results& res, Diagram d) {
-  const Scene sc = plan_scene(res, 960.0, 720.0);
+  const Scene sc = plan_scene(res, 960.0, 720.0, {d});
   const std::vector<std::string> legend = legend_lines(sc, res, {d});
   const double line = 17.0;
   const double height = sc.height + line * static_cast<double>(legend.size()) + 16.0;

@@ -41,9 +41,10 @@ struct Scene {
   double py(double my) const { return top + (ymax - my) * scale; }
 };
 
-/// Sizes the picture of `res`: the model with room for the diagrams fills at most
+/// Sizes the picture of `res`: the model with the diagrams `shown` fills at most
 /// width × height page units, plus a margin for supports, arrows and labels.
-Scene plan_scene(const Results& res, double max_width, double max_height);
+Scene plan_scene(const Results& res, double max_width, double max_height,
+                 const std::vector<Diagram>& shown);
 
 /// How a node is held: the slots restrained, and the drawn kind.
 struct Support {
@@ -69,9 +70,10 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
                  bool per_member, bool visible);
 
-/// The lines of the legend: sign convention, the scales, what the colours mean.
+/// The lines of the legend: sign convention, the scales, what the colours mean; coloured
+/// words as SVG tspans, or as HTML spans when `html`.
 std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
-                                      const std::vector<Diagram>& shown);
+                                      const std::vector<Diagram>& shown, bool html = false);
 
 /// The SVG picture of one diagram with the structure, supports, loads, reactions, the
 /// deformed shape and the legend; lines end with LF.

@@ -68,7 +68,12 @@ JsonReader::Kind JsonReader::peek() {
 }
 
 void JsonReader::literal(std::string_view word) {
-  if (text_.substr(at_, word.size()) != word) fail("\"" + std::string(word) + "\" expected");
+  if (text_.substr(at_, word.size()) != word) {
+    std::string what = "\"";
+    what += word;
+    what += "\" expected";
+    fail(what);
+  }
   at_ += word.size();
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/plot.h"
+#include "plot/plot_error.h"
 
 namespace corvane::plot {
 

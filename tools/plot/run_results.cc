@@ -1,0 +1,60 @@
+// The program corvane-plot on a results file: reading it and writing the pictures and page.
+#include "plot/run_results.h"
+
+#include <string>
+
+#include "plot/folder.h"
+#include "plot/html_page.h"
+#include "plot/results_file.h"
+
+namespace corvane::plot {
+
+int run_results(Platform& io, const Request& request) {
+  try {
+    std::string text;
+    if (read_whole(io, kResultsFile, text) == Read::missing) {
+      const std::string where = io.folder.empty() ? "the current folder" : io.folder;
+      io.error_line(std::string("corvane-plot: no ") + kResultsFile + " in " + where +
+                    ": run corvane --results there first to write it");
+      return 2;
+    }
+    const Results res = parse_results(text, kResultsFile);
+    text = std::string();
+
+    std::vector<std::string> names;
+    for (Diagram d : request.diagrams) names.push_back(diagram_file(d));
+    if (request.html) names.push_back(kPageFile);
+    for (const std::string& n : names) {
+      if (exists_in_folder(io, n)) throw PlotError{open_failure(10, io.path(n))};
+    }
+    if (!request.diagrams.empty()) {
+      bool stations = false;
+      for (const ElementResult& e : res.element_list) stations = stations || !e.stations.empty();
+      if (!stations) {
+        throw PlotError{std::string(kResultsFile) + " has no internal forces to draw" +
+                        (res.stopped ? " (the run stopped: " + res.stop_message + ")" : "")};
+      }
+    }
+    std::string done;
+    for (Diagram d : request.diagrams) {
+      const std::string name = diagram_file(d);
+      write_new(io, name, diagram_document(res, d));
+      done += "corvane-plot: wrote " + io.path(name) + " (" + diagram_letter(d) +
+              " diagram of " + std::to_string(res.element_list.size()) + " members)\n";
+    }
+    if (request.html) {
+      write_new(io, kPageFile, html_page(res));
+      done += "corvane-plot: wrote " + io.path(kPageFile) + " (results page of " +
+              std::to_string(res.node_list.size()) + " nodes and " +
+              std::to_string(res.element_list.size()) + " members)\n";
+    }
+    io.console_write(done);
+    io.console_flush();
+    return 0;
+  } catch (const PlotError& e) {
+    io.error_line("corvane-plot: " + e.message);
+  }
+  return 1;
+}
+
+}  // namespace corvane::plot

@@ -1,0 +1,27 @@
+// The program corvane-plot on the results file of a run: the diagram pictures
+// (corvane_plot_N.svg, corvane_plot_V.svg, corvane_plot_M.svg) and the results page
+// (corvane_res.html), each written as a new file.
+#pragma once
+
+#include <vector>
+
+#include "io/platform.h"
+#include "plot/diagrams.h"
+
+namespace corvane::plot {
+
+inline constexpr const char* kPageFile = "corvane_res.html";
+
+/// What was asked for on the command line.
+struct Request {
+  std::vector<Diagram> diagrams;  // each once, in the order asked
+  bool html = false;
+};
+
+/// Reads corvane_res.json of the folder of `io` and writes what `request` asks for; tells on
+/// the console what it wrote and on the error stream why it could not. Nothing is written
+/// when any of the files exists already. Returns the exit status: 0 done, 1 nothing written,
+/// 2 no results file (the message says how to get one).
+int run_results(Platform& io, const Request& request);
+
+}  // namespace corvane::plot
