@@ -161,9 +161,9 @@ std::string JsonReader::string() {
   std::string out;
   for (;;) {
     if (at_ >= text_.size()) fail("end of file inside a string");
+    if (static_cast<unsigned char>(text_[at_]) < 0x20) fail("a control character inside a string");
     const char c = text_[at_++];
     if (c == '"') return out;
-    if (static_cast<unsigned char>(c) < 0x20) fail("a control character inside a string");
     if (c != '\\') {
       out += c;
       continue;

@@ -1,0 +1,352 @@
+// The diagram pictures: ordinates taken back through the page map equal the results file's
+// values at its stations, the moment lies on the tension side whichever way a member runs,
+// support symbols follow the restrained slots, hinges the linked slots, labels never cover
+// one another, reactions and loads point the way they act, and the SVG is well-formed.
+#include "plot/diagrams.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "plot/results_file.h"
+#include "plot_fixture.h"
+#include "test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+using plot::Diagram;
+using plot::Results;
+
+Results beam() {
+  return plot::parse_results(
+      read_file(std::string(CORVANE_PLOT_FIXTURES) + "/simple_beam_res.json"), "b.json");
+}
+
+double attr(const std::string& tag, const std::string& name) {
+  const std::regex re(" " + name + "=\"([^\"]*)\"");
+  std::smatch m;
+  if (!std::regex_search(tag, m, re)) {
+    ADD_FAILURE() << "no " << name << " in " << tag.substr(0, 200);
+    return 0.0;
+  }
+  return std::stod(m[1]);
+}
+
+std::vector<Point> path_points(const std::string& d) {
+  std::vector<Point> pts;
+  static const std::regex cmd("[ML](-?[0-9.]+) (-?[0-9.]+)");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), cmd); it != std::sregex_iterator();
+       ++it) {
+    pts.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+  }
+  return pts;
+}
+
+/// The page map of the picture, read from the root element, taken backwards.
+struct PageMap {
+  double xmin, ymax, left, top, scale;
+  explicit PageMap(const std::string& doc) {
+    const std::string root = doc.substr(doc.find("<svg"), doc.find('>', doc.find("<svg")));
+    xmin = attr(root, "data-xmin");
+    ymax = attr(root, "data-ymax");
+    left = attr(root, "data-left");
+    top = attr(root, "data-top");
+    scale = attr(root, "data-scale");
+  }
+  Point model(Point p) const { return {xmin + (p.x - left) / scale, ymax - (p.y - top) / scale}; }
+};
+
+/// The value that the drawn outline of member `e` gives at each of its stations: the
+/// outline's points are taken back to the model, to the member's axes (x along it, the
+/// ordinate across it on the side the diagram puts positive values) and divided by the
+/// diagram's scale; between drawn points the outline is straight.
+std::vector<double> drawn_values(const std::string& doc, const Results& res,
+                                 const plot::ElementResult& e, Diagram d) {
+  const std::string letter = plot::diagram_letter(d);
+  const std::size_t g = doc.find("<g id=\"diagram-" + letter + "\"");
+  EXPECT_NE(std::string::npos, g);
+  const std::string group = doc.substr(g, doc.find('>', g) - g);
+  const double dscale = attr(group, "data-scale");
+  const double side = d == Diagram::M ? -1.0 : 1.0;
+  EXPECT_EQ(d == Diagram::M ? "-y" : "+y",
+            std::regex_replace(group, std::regex(".*data-side=\"([^\"]*)\".*"), "$1"));
+  const std::size_t p = doc.find("data-e=\"" + std::to_string(e.element) + "\" d=\"", g);
+  EXPECT_NE(std::string::npos, p);
+  const std::size_t q = doc.find('"', doc.find("d=\"", p) + 3);
+  std::vector<Point> pts = path_points(doc.substr(p, q - p));
+  EXPECT_GE(pts.size(), 3u);
+  const PageMap map(doc);
+  const plot::NodeResult& a = *res.node(e.a);
+  // The first and last points are the member's ends on the chord.
+  std::vector<double> xs, vs;
+  for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+    const Point m = map.model(pts[i]);
+    const double dx = m.x - a.x, dy = m.y - a.y;
+    xs.push_back(dx * e.cos + dy * e.sin);
+    vs.push_back(side * (-dx * e.sin + dy * e.cos) * map.scale / dscale);
+  }
+  std::vector<double> out;
+  for (const plot::Station& s : e.stations) {
+    std::size_t i = 1;
+    while (i + 1 < xs.size() && xs[i] < s.x) ++i;
+    const double t = xs[i] > xs[i - 1] ? (s.x - xs[i - 1]) / (xs[i] - xs[i - 1]) : 0.0;
+    out.push_back(vs[i - 1] + t * (vs[i] - vs[i - 1]));
+  }
+  return out;
+}
+
+double value_of(const plot::Station& s, Diagram d) {
+  return d == Diagram::M ? s.M : d == Diagram::V ? s.V : s.N;
+}
+
+/// The tolerance of a drawn value: the page numbers have two decimals.
+double tolerance(const std::string& doc, Diagram d) {
+  const std::size_t g = doc.find(std::string("<g id=\"diagram-") + plot::diagram_letter(d));
+  return 0.02 / attr(doc.substr(g, doc.find('>', g) - g), "data-scale");
+}
+
+/// The beam turned end for end: node B first, its axes reversed, so that its +y points down
+/// and the same sagging puts its +y side in tension (a negative M in its axes).
+Results reversed(Results res) {
+  for (plot::ElementResult& e : res.element_list) {
+    std::swap(e.a, e.b);
+    e.cos = -e.cos;
+    e.sin = -e.sin;
+    for (plot::Station& s : e.stations) {
+      s.x = e.length - s.x;
+      s.N = s.N;
+      s.V = s.V;  // V = dM/dx keeps its sign when both x and M turn
+      s.M = -s.M;
+      s.deflection = -s.deflection;
+    }
+    std::reverse(e.stations.begin(), e.stations.end());
+    e.has_extremes = false;
+    std::swap(e.load.local[0], e.load.local[2]);
+    std::swap(e.load.local[1], e.load.local[3]);
+    for (double& v : e.load.local) v = -v;
+  }
+  return res;
+}
+
+TEST(PlotDiagram, OrdinatesOfASimplySupportedBeamEqualTheFileOnTheTensionSide) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "drawn from right to left" : "drawn from left to right");
+    const Results res = turned ? reversed(beam()) : beam();
+    const plot::ElementResult& e = res.element_list[0];
+    for (Diagram d : plot::kDiagrams) {
+      const std::string doc = plot::diagram_document(res, d);
+      EXPECT_EQ("", xml_complaint(doc));
+      if (d == Diagram::N) {
+        // N is 0 everywhere: nothing is drawn, the legend says so.
+        EXPECT_EQ(std::string::npos, doc.find("data-e=\"1\" d=\"M"));
+        EXPECT_NE(std::string::npos, doc.find("zero on every member"));
+        continue;
+      }
+      const std::vector<double> v = drawn_values(doc, res, e, d);
+      ASSERT_EQ(e.stations.size(), v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        EXPECT_NEAR(value_of(e.stations[i], d), v[i], tolerance(doc, d)) << "station " << i;
+      }
+    }
+    // Sagging: the moment of qL²/8 = 45 at midspan is drawn below the beam, where the fibre
+    // is in tension, whichever way the member runs; its label gives it in the member's axes.
+    const std::string doc = plot::diagram_document(res, Diagram::M);
+    const std::size_t p = doc.find("data-e=\"1\" d=\"", doc.find("<g id=\"diagram-M\""));
+    const std::vector<Point> pts =
+        path_points(doc.substr(p, doc.find('"', doc.find("d=\"", p) + 3) - p));
+    double lowest = pts.front().y;
+    for (const Point& q : pts) lowest = std::max(lowest, q.y);
+    const PageMap map(doc);
+    EXPECT_NEAR(-45.0 * attr(doc.substr(doc.find("<g id=\"diagram-M\""), 300), "data-scale") /
+                    map.scale,
+                map.model({0, lowest}).y, 0.02 / map.scale);
+    EXPECT_NE(std::string::npos, doc.find(turned ? ">-45.00</text>" : ">45.00</text>"));
+  }
+}
+
+TEST(PlotDiagram, SupportSymbolsFollowTheRestrainedSlots) {
+  struct Case {
+    bool x, y, r;
+    const char* kind;
+  };
+  const std::vector<Case> cases = {
+      {true, true, true, "fixed"},       {true, true, false, "pin"},
+      {false, true, false, "roller-x"},  {true, false, false, "roller-y"},
+      {false, true, true, "guided-x"},   {true, false, true, "guided-y"},
+      {false, false, true, "rotation"},
+  };
+  Results res = beam();
+  for (const Case& c : cases) {
+    plot::NodeResult& n = res.node_list[0];
+    n.reaction = {c.x ? std::optional<double>(1.0) : std::nullopt,
+                  c.y ? std::optional<double>(2.0) : std::nullopt,
+                  c.r ? std::optional<double>(3.0) : std::nullopt};
+    const std::vector<plot::Support> s = plot::supports_of(res);
+    ASSERT_EQ(2u, s.size());
+    EXPECT_STREQ(c.kind, s[0].kind);
+    const std::string doc = plot::diagram_document(res, Diagram::M);
+    EXPECT_EQ("", xml_complaint(doc));
+    std::string restrained;
+    if (c.x) restrained += 'x';
+    if (c.y) restrained += 'y';
+    if (c.r) restrained += 'r';
+    EXPECT_NE(std::string::npos,
+              doc.find(std::string("data-node=\"1\" data-kind=\"") + c.kind +
+                       "\" data-restrained=\"" + restrained + "\""))
+        << c.kind;
+    // One arrow for each restrained slot whose reaction is not zero.
+    for (int slot = 1; slot <= 3; ++slot) {
+      const bool held = slot == 1 ? c.x : slot == 2 ? c.y : c.r;
+      EXPECT_EQ(held, doc.find("class=\"reaction\" data-node=\"1\" data-slot=\"" +
+                               std::to_string(slot) + "\"") != std::string::npos)
+          << c.kind << " slot " << slot;
+    }
+  }
+  // A truss has no rotation slot: a node held in X and Y is a pin whatever the file says.
+  res.family = "T2D_LIN";
+  res.node_list[0].reaction = {1.0, 2.0, 3.0};
+  EXPECT_STREQ("pin", plot::supports_of(res)[0].kind);
+  // A node without a restrained slot has no symbol.
+  res.node_list[0].reaction = {};
+  EXPECT_EQ(1u, plot::supports_of(res).size());
+}
+
+/// The tip and the tail of the arrow path of the given class and node and slot.
+std::pair<Point, Point> arrow_of(const std::string& doc, const std::string& cls, int node,
+                                 int slot) {
+  const std::string key = "class=\"" + cls + "\" data-node=\"" + std::to_string(node) +
+                          "\" data-slot=\"" + std::to_string(slot) + "\"";
+  const std::size_t g = doc.find(key);
+  EXPECT_NE(std::string::npos, g) << key;
+  const std::size_t p = doc.find("d=\"", g);
+  const std::vector<Point> pts = path_points(doc.substr(p, doc.find('"', p + 3) - p));
+  EXPECT_GE(pts.size(), 2u);
+  return {pts[0], pts[1]};
+}
+
+TEST(PlotDiagram, ReactionsAndLoadsPointTheWayTheyAct) {
+  Results res = beam();
+  // An upward reaction of 30 at each end; a load of 20 to the left and one of 5 down at node 2.
+  res.node_list[0].reaction[0] = -12.5;  // the support pulls node 1 to the left
+  res.nodal_loads = {{2, 1, 0, -20.0}, {2, 2, 0, -5.0}};
+  const std::string doc = plot::diagram_document(res, Diagram::M);
+  EXPECT_EQ("", xml_complaint(doc));
+  for (int node : {1, 2}) {
+    const auto [tail, tip] = arrow_of(doc, "reaction", node, 2);
+    EXPECT_LT(tip.y, tail.y) << node;  // pointing up the page: an upward force
+    EXPECT_NEAR(tip.x, tail.x, 1e-9);
+  }
+  const auto [rtail, rtip] = arrow_of(doc, "reaction", 1, 1);
+  EXPECT_LT(rtip.x, rtail.x);  // to the left
+  const auto [ltail, ltip] = arrow_of(doc, "nodal-load", 2, 1);
+  EXPECT_LT(ltip.x, ltail.x);
+  const auto [dtail, dtip] = arrow_of(doc, "nodal-load", 2, 2);
+  EXPECT_GT(dtip.y, dtail.y);  // down the page
+  for (const char* label : {">30.00</text>", ">12.50</text>", ">20.00</text>", ">5.000</text>"}) {
+    EXPECT_NE(std::string::npos, doc.find(label)) << label;
+  }
+  // The uniform load: arrows pointing down onto the beam, its intensity written once.
+  const std::size_t g = doc.find("class=\"distributed\" data-e=\"1\"");
+  ASSERT_NE(std::string::npos, g);
+  const std::size_t p = doc.find("<path d=\"", doc.find("<path", g) + 5);
+  const std::vector<Point> a = path_points(doc.substr(p, doc.find('"', p + 9) - p));
+  EXPECT_GT(a[1].y, a[0].y);
+  EXPECT_NE(std::string::npos, doc.find(">10.00</text>"));
+}
+
+TEST(PlotDiagram, HingesWhereTranslationsAreLinked) {
+  Results res = beam();
+  // A third node at node 2's place that shares its X and Y equations (codes A B 1 and A B 1).
+  res.node_list[1].equations = std::array<int, 3>{2, 4, 3};
+  plot::NodeResult third = res.node_list[1];
+  third.node = 3;
+  third.equations = std::array<int, 3>{2, 4, 5};
+  res.node_list.push_back(third);
+  EXPECT_EQ((std::vector<int>{2, 3}), plot::hinge_nodes(res));
+  const std::string doc = plot::diagram_document(res, Diagram::M);
+  const std::size_t g = doc.find("<g id=\"hinges\"");
+  ASSERT_NE(std::string::npos, g);
+  const std::string hinges = doc.substr(g, doc.find("</g>", g) - g);
+  EXPECT_EQ(1u, path_points(std::regex_replace(hinges, std::regex("<circle[^>]*>"), "M0 0")).size())
+      << "one circle at the shared place";
+  // The element form gives no equations per node: no hinges are guessed.
+  for (plot::NodeResult& n : res.node_list) n.equations.reset();
+  EXPECT_TRUE(plot::hinge_nodes(res).empty());
+}
+
+TEST(PlotDiagram, LabelsOfAManyMemberFrameNeverOverlapAndAreFew) {
+  // A frame of 30 bays and 20 storeys with moments that differ from member to member.
+  Results res;
+  res.family = "B2D_LIN";
+  const int bays = 30, storeys = 20;
+  auto id = [&](int f, int c) { return f * (bays + 1) + c + 1; };
+  for (int f = 0; f <= storeys; ++f) {
+    for (int c = 0; c <= bays; ++c) {
+      plot::NodeResult n;
+      n.node = id(f, c);
+      n.x = 6.0 * c;
+      n.y = 3.5 * f;
+      if (f == 0) n.reaction = {1.0, 2.0, 3.0};
+      res.node_list.push_back(n);
+    }
+  }
+  int count = 0;
+  auto member = [&](int a, int b) {
+    plot::ElementResult e;
+    e.element = ++count;
+    e.a = a;
+    e.b = b;
+    const plot::NodeResult &na = *res.node(a), &nb = *res.node(b);
+    e.length = std::hypot(nb.x - na.x, nb.y - na.y);
+    e.cos = (nb.x - na.x) / e.length;
+    e.sin = (nb.y - na.y) / e.length;
+    for (int k = 0; k <= 10; ++k) {
+      const double x = e.length * k / 10.0;
+      e.stations.push_back({x, 1.0, 2.0, (count % 17 + 1) * (x - e.length / 3.0), 0.0});
+    }
+    res.element_list.push_back(e);
+  };
+  for (int f = 1; f <= storeys; ++f) {
+    for (int c = 0; c <= bays; ++c) member(id(f - 1, c), id(f, c));
+    for (int c = 0; c < bays; ++c) member(id(f, c), id(f, c + 1));
+  }
+  const std::string doc = plot::diagram_document(res, Diagram::M);
+  EXPECT_EQ("", xml_complaint(doc));
+  const std::size_t g = doc.find("<g class=\"labels\"", doc.find("<g id=\"diagram-M\""));
+  const std::string labels = doc.substr(g, doc.find("</g>", g) - g);
+  static const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">([^<]*)</text>");
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  for (auto it = std::sregex_iterator(labels.begin(), labels.end(), text);
+       it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    const double half = 0.3 * 11.0 * static_cast<double>((*it)[3].length());
+    boxes.push_back({x - half, y - 10.0, x + half, y + 1.0});
+  }
+  EXPECT_GE(boxes.size(), 10u);
+  EXPECT_LE(boxes.size(), 48u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &p = boxes[i], &q = boxes[j];
+      EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1) << i << " " << j;
+    }
+  }
+  // The largest moment of the frame is among the labels.
+  EXPECT_NE(std::string::npos, labels.find(">" + plot::label_number(17.0 * 4.0) + "</text>"));
+}
+
+TEST(PlotDiagram, LabelNumbers) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {45.0, "45.00"}, {-160.0, "-160.0"}, {0.0, "0"}, {6.4421, "6.442"},
+      {0.0012345, "0.001234"}, {123456.0, "1.235e+05"}, {-2.5e-7, "-2.500e-07"}};
+  for (const auto& [v, s] : cases) EXPECT_EQ(s, plot::label_number(v)) << v;
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,183 @@
+// The results file as corvane-plot reads it: the JSON reader's grammar, escapes and exact
+// numbers, its messages with the line, and the tables filled from a hand-made results file.
+#include "plot/results_file.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstring>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plot/json_reader.h"
+#include "test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+using plot::JsonReader;
+using plot::PlotError;
+
+TEST(PlotJson, ValuesEscapesAndExactNumbers) {
+  JsonReader r(R"( {"a": [1, -0.5, 2.5e-3, 1E+2], "s": "x\"\\\/\n\u00e9\ud83d\ude00",
+                    "t": true, "f": false, "n": null, "o": {"deep": [[]]}} )",
+               "t.json");
+  std::vector<double> nums;
+  std::string s;
+  bool t = false, f = true, n = false;
+  r.object([&](std::string_view key) {
+    if (key == "a") {
+      r.array([&] { nums.push_back(r.number()); });
+    } else if (key == "s") {
+      s = r.string();
+    } else if (key == "t") {
+      t = r.boolean();
+    } else if (key == "f") {
+      f = r.boolean();
+    } else if (key == "n") {
+      n = r.null();
+    } else {
+      r.skip();
+    }
+  });
+  r.finish();
+  EXPECT_EQ((std::vector<double>{1.0, -0.5, 2.5e-3, 100.0}), nums);
+  EXPECT_EQ("x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80", s);  // é and an emoji as UTF-8
+  EXPECT_TRUE(t);
+  EXPECT_FALSE(f);
+  EXPECT_TRUE(n);
+
+  // Doubles printed in shortest round-trip form read back to the same bits.
+  std::mt19937_64 gen(7);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 2000; ++i) {
+    std::uint64_t u = bits(gen);
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    if (!std::isfinite(v)) continue;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const std::string text(buf, res.ptr);
+    JsonReader one(text, "n");
+    const double back = one.number();
+    EXPECT_EQ(0, std::memcmp(&v, &back, sizeof v)) << text;
+  }
+}
+
+TEST(PlotJson, MalformedTextNamesTheLine) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"{\"a\": 1,\n \"b\": }", "r.json, line 2: unexpected character '}'"},
+      {"{\"a\" 1}", "r.json, line 1: ':' expected"},
+      {"[1, 2", "r.json, line 1: ',' or ']' expected"},
+      {"[1 2]", "r.json, line 1: ',' or ']' expected"},
+      {"[01]", "r.json, line 1: ',' or ']' expected"},
+      {"[1.]", "r.json, line 1: digits expected after the decimal point"},
+      {"[1e]", "r.json, line 1: digits expected in the exponent"},
+      {"[-]", "r.json, line 1: a number expected"},
+      {"[1e999]", "r.json, line 1: a number out of the range of a double"},
+      {"[nul]", "r.json, line 1: \"null\" expected"},
+      {"[\"a\nb\"]", "r.json, line 1: a control character inside a string"},
+      {"[\"\\q\"]", "r.json, line 1: unknown escape \\q"},
+      {"[\"\\ud800x\"]", "r.json, line 1: a lone surrogate in a \\u escape"},
+      {"[\"\\u12g4\"]", "r.json, line 1: four hexadecimal digits expected after \\u"},
+      {"[\"abc", "r.json, line 1: end of file inside a string"},
+      {"[1] x", "r.json, line 1: more text after the end of the value"},
+      {"\n\n", "r.json, line 3: end of file where a value was expected"},
+      {std::string(100, '[') + std::string(100, ']'), "r.json, line 1: values nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    try {
+      JsonReader r(c.text, "r.json");
+      r.skip();
+      r.finish();
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const PlotError& e) {
+      EXPECT_EQ(c.message, e.message) << c.text;
+    }
+  }
+}
+
+std::string fixture(const char* name) {
+  return read_file(std::string(CORVANE_PLOT_FIXTURES) + "/" + name);
+}
+
+TEST(PlotResults, TheTablesOfAHandMadeFile) {
+  const plot::Results res = plot::parse_results(fixture("simple_beam_res.json"), "b.json");
+  EXPECT_FALSE(res.stopped);
+  EXPECT_EQ("B2D_LIN", res.family);
+  EXPECT_EQ(2, res.nodes);
+  EXPECT_EQ(3, res.equations);
+  ASSERT_EQ(1u, res.memo.size());
+  ASSERT_EQ(2u, res.node_list.size());
+  const plot::NodeResult& n2 = res.node_list[1];
+  EXPECT_EQ(6.0, n2.x);
+  ASSERT_TRUE(n2.equations.has_value());
+  EXPECT_EQ((std::array<int, 3>{2, 0, 3}), *n2.equations);
+  EXPECT_FALSE(n2.reaction[0].has_value());  // free in X
+  EXPECT_EQ(30.0, n2.reaction[1].value());
+  EXPECT_EQ(0.009, n2.displacement[2].value());
+  ASSERT_EQ(1u, res.element_list.size());
+  const plot::ElementResult& e = res.element_list[0];
+  EXPECT_EQ(1, e.a);
+  EXPECT_EQ(2, e.b);
+  ASSERT_EQ(11u, e.stations.size());
+  EXPECT_EQ(45.0, e.stations[5].M);
+  EXPECT_EQ(45.0, e.M.max);
+  EXPECT_EQ(3.0, e.M.at_max);
+  EXPECT_EQ(-10.0, e.load.local[1]);
+  EXPECT_TRUE(res.checks.within_tolerance);
+  EXPECT_EQ(&res.node_list[1], res.node(2));
+  EXPECT_EQ(nullptr, res.node(3));
+}
+
+TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {R"({"format": "other", "version": 1})",
+       "r.json, line 1: not a corvane results file (\"format\")"},
+      {R"({"version": 1})", "r.json, line 1: not a corvane results file (no \"format\")"},
+      {R"({"format": "corvane-results", "version": 2})",
+       "r.json, line 1: results file version 2; this corvane-plot reads version 1"},
+      {R"({"format": "corvane-results", "status": "running"})",
+       "r.json, line 1: \"status\" is neither complete nor stopped"},
+      {"{\"format\": \"corvane-results\",\n\"nodes\": [{\"node\": 1.5}]}",
+       "r.json, line 2: a whole number expected"},
+      {R"({"format": "corvane-results", "elements": [{"nodes": [1]}]})",
+       "r.json, line 1: \"nodes\" of an element has fewer than 2 numbers"},
+  };
+  for (const Case& c : cases) {
+    try {
+      plot::parse_results(c.text, "r.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const PlotError& e) {
+      EXPECT_EQ(c.message, e.message) << c.text;
+    }
+  }
+  // A stopped run: the status, the message, and no more than there is; unknown keys skipped.
+  const plot::Results res = plot::parse_results(
+      R"({"format": "corvane-results", "version": 1, "status": "stopped",
+          "stop_message": " error: ESPAN=0.0 /B2D_LIN", "later": {"x": [1, {}]},
+          "model": {"family": "B2D_LIN", "nodes": 2, "memo": []},
+          "nodes": [{"node": 1, "x": 0, "y": 0, "equations": null,
+                     "displacement": null, "reaction": null}],
+          "elements": [], "checks": null})",
+      "r.json");
+  EXPECT_TRUE(res.stopped);
+  EXPECT_EQ(" error: ESPAN=0.0 /B2D_LIN", res.stop_message);
+  ASSERT_EQ(1u, res.node_list.size());
+  EXPECT_FALSE(res.node_list[0].equations.has_value());
+  EXPECT_FALSE(res.node_list[0].displacement[0].has_value());
+  EXPECT_FALSE(res.checks.present);
+}
+
+}  // namespace
+}  // namespace corvane::testing

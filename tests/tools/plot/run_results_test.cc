@@ -1,0 +1,114 @@
+// corvane-plot on a results file: the pictures and the page as new files, never one over an
+// existing file, the one line that says how to get a results file, a stopped run, and the
+// command line.
+#include "plot/run_results.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "plot_fixture.h"
+#include "run_executable.h"
+#include "test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+std::string beam_text() {
+  return read_file(std::string(CORVANE_PLOT_FIXTURES) + "/simple_beam_res.json");
+}
+
+TEST(PlotResultsRun, WritesWhatIsAskedAndNeverOverwrites) {
+  TempDir dir;
+  dir.write("corvane_res.json", beam_text());
+  MemoryPlatform io(dir.path());
+  plot::Request all{{plot::Diagram::M, plot::Diagram::V}, true};
+  ASSERT_EQ(0, plot::run_results(io, all)) << io.errors;
+  EXPECT_EQ("corvane-plot: wrote " + dir.file("corvane_plot_M.svg") + " (M diagram of 1 members)\n" +
+                "corvane-plot: wrote " + dir.file("corvane_plot_V.svg") + " (V diagram of 1 members)\n" +
+                "corvane-plot: wrote " + dir.file("corvane_res.html") +
+                " (results page of 2 nodes and 1 members)\n",
+            io.console);
+  EXPECT_FALSE(dir.exists("corvane_plot_N.svg"));
+  EXPECT_FALSE(dir.exists("corvane_plot.svg"));
+  EXPECT_EQ("", xml_complaint(dir.read("corvane_plot_M.svg")));
+  EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find("</html>\r\n"));
+
+  // Any of the files there already: nothing at all is written, the others stay as they are.
+  std::filesystem::remove(dir.file("corvane_plot_V.svg"));
+  const std::string page = dir.read("corvane_res.html");
+  MemoryPlatform again(dir.path());
+  EXPECT_EQ(1, plot::run_results(again, all));
+  EXPECT_EQ("corvane-plot: " + dir.file("corvane_plot_M.svg") +
+                " exists already; corvane-plot never overwrites a file: remove it first\n",
+            again.errors);
+  EXPECT_FALSE(dir.exists("corvane_plot_V.svg"));
+  EXPECT_EQ(page, dir.read("corvane_res.html"));
+}
+
+TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
+  TempDir dir;
+  MemoryPlatform none(dir.path());
+  EXPECT_EQ(2, plot::run_results(none, {{plot::Diagram::M}, false}));
+  EXPECT_EQ("corvane-plot: no corvane_res.json in " + dir.path() +
+                ": run corvane --results there first to write it\n",
+            none.errors);
+  EXPECT_EQ("", none.console);
+
+  dir.write("corvane_res.json",
+            R"({"format": "corvane-results", "version": 1, "status": "stopped",
+                "stop_message": " error: ESPAN=0.0 /B2D_LIN",
+                "model": {"family": "B2D_LIN", "nodes": 2, "elements": 1, "memo": ["m"]},
+                "nodes": [{"node": 1, "x": 0, "y": 0}, {"node": 2, "x": 0, "y": 0}],
+                "elements": [], "loads_on_restrained_slots": [], "checks": null})");
+  MemoryPlatform stopped(dir.path());
+  EXPECT_EQ(1, plot::run_results(stopped, {{plot::Diagram::M}, false}));
+  EXPECT_EQ("corvane-plot: corvane_res.json has no internal forces to draw (the run stopped: "
+            " error: ESPAN=0.0 /B2D_LIN)\n",
+            stopped.errors);
+  MemoryPlatform page(dir.path());
+  EXPECT_EQ(0, plot::run_results(page, {{}, true})) << page.errors;
+  EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find("The run stopped:  error: ESPAN=0.0 /B2D_LIN."));
+
+  std::filesystem::remove(dir.file("corvane_res.html"));
+  dir.write("corvane_res.json", "{\"format\": \"corvane-results\",\n\"nodes\": [}");
+  MemoryPlatform bad(dir.path());
+  EXPECT_EQ(1, plot::run_results(bad, {{}, true}));
+  EXPECT_EQ("corvane-plot: corvane_res.json, line 2: an object expected\n", bad.errors);
+  EXPECT_FALSE(dir.exists("corvane_res.html"));
+}
+
+TEST(PlotResultsRun, CommandLine) {
+  TempDir dir;
+  const std::string usage =
+      "usage: corvane-plot [--diagram M|V|N]... [--html] | --help | --version\n";
+  const std::vector<std::vector<std::string>> refused = {
+      {"--diagram"}, {"--diagram", "X"}, {"--diagram", "m"}, {"--html", "--html"},
+      {"--diagram", "M", "V"}, {"--html", "--version"}, {"-h"}};
+  for (const auto& args : refused) {
+    const ExeResult r = run_executable(CORVANE_PLOT_EXE, args, dir.path());
+    EXPECT_EQ(2, r.status) << args[0];
+    EXPECT_EQ(usage, r.err) << args[0];
+  }
+  // Without a results file: the one line, status 2; the plain picture is not drawn.
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  const ExeResult none = run_executable(CORVANE_PLOT_EXE, {"--diagram", "N"}, dir.path());
+  EXPECT_EQ(2, none.status);
+  EXPECT_EQ("corvane-plot: no corvane_res.json in the current folder: run corvane --results "
+            "there first to write it\n",
+            none.err);
+  EXPECT_FALSE(dir.exists("corvane_plot.svg"));
+  // A diagram asked twice is drawn once.
+  dir.write("corvane_res.json", beam_text());
+  const ExeResult twice =
+      run_executable(CORVANE_PLOT_EXE, {"--diagram", "V", "--html", "--diagram", "V"}, dir.path());
+  EXPECT_EQ(0, twice.status) << twice.err;
+  EXPECT_EQ("corvane-plot: wrote corvane_plot_V.svg (V diagram of 1 members)\n"
+            "corvane-plot: wrote corvane_res.html (results page of 2 nodes and 1 members)\n",
+            twice.out);
+}
+
+}  // namespace
+}  // namespace corvane::testing
