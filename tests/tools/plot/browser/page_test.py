@@ -1,0 +1,379 @@
+#!/usr/bin/python3
+"""The results page in a real browser (headless Chromium through Selenium).
+
+For every case (a hand-made results file, and the shipped examples run with corvane --results
+when that option exists) the page and the three diagram pictures are made with corvane-plot in
+a fresh folder; the page is opened from the file system, and the test checks that it loads
+without a script error, that its tables hold the results file's numbers, that a diagram switch
+draws the diagram, that the ordinates of the drawn diagrams, taken back through the page map,
+equal the file's values at every station, that the moment lies on the tension side, that
+pointing at a member shows its values and that a click on a table row highlights the member
+or node; that the page and the pictures are well-formed and that nothing in the page points
+outside the file. A screenshot of each page and a PNG of each diagram picture go to --out, to
+be looked at.
+
+Exit status 77 (skipped) when Chromium, its driver or Selenium is missing, unless CI or
+CORVANE_BROWSER_REQUIRED is set (.ci/run sets it): then it is a failure, since CI installs them.
+"""
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.dom.minidom
+
+ARGS = None
+CHROME_FLAGS = ["--headless=new", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--window-size=1300,1400"]
+
+
+def missing_browser():
+    """Why the browser cannot run here, or None."""
+    for exe in ("/usr/bin/chromium", "/usr/bin/chromedriver", "/usr/bin/rsvg-convert"):
+        if not os.path.exists(exe):
+            return exe + " is not installed (apt-get install chromium chromium-driver librsvg2-bin)"
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        return "python3-selenium is not installed for " + sys.executable
+    return None
+
+
+def open_browser():
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    opts = webdriver.ChromeOptions()
+    for flag in CHROME_FLAGS:
+        opts.add_argument(flag)
+    if os.geteuid() == 0:
+        opts.add_argument("--no-sandbox")
+    opts.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="corvane-chrome-"))
+    opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+
+
+def run(cmd, cwd, stdin=None):
+    r = subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True)
+    if r.returncode != 0:
+        raise AssertionError("%s failed (%d): %s" % (cmd, r.returncode, r.stderr.decode()))
+    return r
+
+
+def has_results_option():
+    r = subprocess.run([ARGS.corvane, "--help"], capture_output=True)
+    return b"--results" in r.stdout
+
+
+def make_case(name, folder):
+    """Writes the page and the pictures of the results file in `folder`; returns the case."""
+    run([ARGS.plot, "--html", "--diagram", "M", "--diagram", "V", "--diagram", "N"], folder)
+    with open(os.path.join(folder, "corvane_res.json"), encoding="utf-8") as f:
+        res = json.load(f)
+    os.makedirs(ARGS.out, exist_ok=True)
+    for k in "MVN":
+        run(["/usr/bin/rsvg-convert", "corvane_plot_%s.svg" % k, "-o",
+             os.path.join(ARGS.out, "%s_%s.png" % (name, k))], folder)
+    return {"name": name, "folder": folder, "res": res}
+
+
+def cases():
+    out = []
+    work = tempfile.mkdtemp(prefix="corvane-page-")
+    for fixture in sorted(os.listdir(ARGS.fixtures)):
+        if not fixture.endswith("_res.json"):
+            continue
+        name = fixture[: -len("_res.json")]
+        folder = os.path.join(work, name)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(ARGS.fixtures, fixture), os.path.join(folder, "corvane_res.json"))
+        out.append(make_case(name, folder))
+    if has_results_option():
+        for ex in sorted(os.listdir(ARGS.examples)):
+            src = os.path.join(ARGS.examples, ex, "corvane_inp.txt")
+            if not os.path.exists(src):
+                continue
+            folder = os.path.join(work, ex)
+            os.makedirs(folder)
+            shutil.copy(src, folder)
+            run([ARGS.corvane, "--results"], folder, stdin=b"\n" * 400)
+            out.append(make_case(ex, folder))
+    return out
+
+
+def close(a, b, tol):
+    return abs(a - b) <= tol
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cases = cases()
+        cls.d = open_browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.d.quit()
+
+    def load(self, case):
+        d = self.d
+        d.get("file://" + os.path.join(case["folder"], "corvane_res.html"))
+        for _ in range(200):
+            if d.execute_script("return document.body.dataset.ready") == "yes":
+                break
+            time.sleep(0.05)
+        errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual([], errors, case["name"])
+        self.assertEqual("yes", d.execute_script("return document.body.dataset.ready"))
+        return d
+
+    def table(self, id_):
+        """The head and the rows of a table: each cell as (text, title)."""
+        return self.d.execute_script("""
+            var t = document.getElementById(arguments[0]);
+            var head = Array.from(t.tHead.rows[0].cells).map(c => c.textContent);
+            var rows = Array.from(t.tBodies[0].rows).map(r => Array.from(r.cells).map(
+                c => [c.textContent, c.getAttribute('title')]));
+            return [head, rows];""", id_)
+
+    def check_cell(self, cell, value, what):
+        text, title = cell
+        if value is None:
+            self.assertEqual("", text, what)
+            return
+        # The title is the number itself, the text the number to six digits.
+        self.assertEqual(value, float(title), what)
+        self.assertTrue(close(float(text), value, 5e-6 * abs(value) + 1e-300), what + ": " + text)
+
+    def test_tables_hold_the_results_file(self):
+        for case in self.cases:
+            with self.subTest(case=case["name"]):
+                self.load(case)
+                res = case["res"]
+                head, rows = self.table("nodes-table")
+                nodes = {n["node"]: n for n in res["nodes"]}
+                self.assertEqual(min(len(nodes), 200), len(rows))
+                for row in rows:
+                    n = nodes[int(row[0][0])]
+                    cols = dict(zip(head, row))
+                    for col, value in (("x", n["x"]), ("y", n["y"]),
+                                       ("ux", n["displacement"]["ux"]),
+                                       ("uy", n["displacement"]["uy"]),
+                                       ("Rx", n["reaction"]["fx"]), ("Ry", n["reaction"]["fy"])):
+                        self.check_cell(cols[col], value, "node %d %s" % (n["node"], col))
+                    if "rz" in cols:
+                        self.check_cell(cols["rz"], n["displacement"]["rz"], "rz")
+                        self.check_cell(cols["Mz"], n["reaction"]["mz"], "Mz")
+                head, rows = self.table("members-table")
+                els = {e["element"]: e for e in res["elements"]}
+                beams = res["model"]["family"] == "B2D_LIN"
+                for row in rows:
+                    e = els[int(row[0][0])]
+                    cols = row[4:]
+                    f = e["end_forces_local"]
+                    order = [0, 1, 2, 3, 4, 5] if beams else [0, 1, 2, 3]
+                    for k, at in enumerate(order):
+                        self.check_cell(cols[k], f[at], "element %d force %d" % (e["element"], k))
+                    rest = cols[len(order):]
+                    kinds = ["N", "V", "M", "deflection"] if beams else ["N"]
+                    for q, kind in enumerate(kinds):
+                        x = e["extremes"][kind]
+                        for j, key in enumerate(("max", "at_max", "min", "at_min")):
+                            self.check_cell(rest[4 * q + j], x[key], "%s %s" % (kind, key))
+                head, rows = self.table("checks-table")
+                self.assertEqual(3, len(rows))
+                self.check_cell(rows[0][1], res["checks"]["equilibrium"]["relative"], "eq")
+                verdicts = [r[3][0] for r in rows]
+                self.assertEqual(res["checks"]["within_tolerance"],
+                                 all(v == "good" for v in verdicts))
+
+    def test_sorting_by_a_column(self):
+        case = self.cases[-1]
+        d = self.load(case)
+        head, _ = self.table("nodes-table")
+        k = head.index("uy")
+        d.execute_script("document.getElementById('nodes-table').tHead.rows[0].cells[%d].click()" % k)
+        _, rows = self.table("nodes-table")
+        values = [float(r[k][1]) for r in rows]
+        self.assertEqual(sorted(values), values)
+        d.execute_script("document.getElementById('nodes-table').tHead.rows[0].cells[%d].click()" % k)
+        _, rows = self.table("nodes-table")
+        values = [float(r[k][1]) for r in rows]
+        self.assertEqual(sorted(values, reverse=True), values)
+
+    def drawn_paths(self, kind):
+        """The diagram's paths of the page, member by member, in page units."""
+        return self.d.execute_script("""
+            var g = document.getElementById('diagram-' + arguments[0]);
+            var out = {};
+            g.querySelectorAll('path[data-e]').forEach(p => out[p.dataset.e] = p.getAttribute('d'));
+            return [g.dataset.scale, out, getComputedStyle(g).display, g.getBBox().height];""", kind)
+
+    def test_diagrams_drawn_at_the_files_values_on_the_tension_side(self):
+        for case in self.cases:
+            res = case["res"]
+            if len(res["elements"]) > 10000:
+                continue
+            with self.subTest(case=case["name"]):
+                d = self.load(case)
+                page = d.execute_script(
+                    "return JSON.parse(document.getElementById('corvane-data').textContent).page")
+                nodes = {n["node"]: n for n in res["nodes"]}
+                for kind, side in (("M", -1.0), ("V", 1.0), ("N", 1.0)):
+                    scale, paths, display, _ = self.drawn_paths(kind)
+                    self.assertEqual("none", display)
+                    d.find_element("id", "show-" + kind).click()
+                    scale, paths, display, height = self.drawn_paths(kind)
+                    self.assertNotEqual("none", display)
+                    scale = float(scale)
+                    peak = max([abs(s[kind]) for e in res["elements"] for s in e["stations"]] + [0])
+                    if peak == 0:
+                        self.assertEqual({}, paths)
+                        continue
+                    self.assertGreater(height, 0)
+                    for e in res["elements"]:
+                        a = nodes[e["nodes"][0]]
+                        pts = [tuple(map(float, m)) for m in
+                               re.findall(r"[ML](-?[0-9.]+) (-?[0-9.]+)", paths[str(e["element"])])]
+                        xs, vs = [], []
+                        for px, py in pts[1:-1]:
+                            mx = page["xmin"] + (px - page["left"]) / page["scale"]
+                            my = page["ymax"] - (py - page["top"]) / page["scale"]
+                            dx, dy = mx - a["x"], my - a["y"]
+                            xs.append(dx * e["cos"] + dy * e["sin"])
+                            vs.append(side * (-dx * e["sin"] + dy * e["cos"]) * page["scale"] / scale)
+                        tol = 0.02 / scale
+                        for s in e["stations"]:
+                            i = 1
+                            while i + 1 < len(xs) and xs[i] < s["x"]:
+                                i += 1
+                            t = (s["x"] - xs[i - 1]) / (xs[i] - xs[i - 1]) if xs[i] > xs[i - 1] else 0
+                            v = vs[i - 1] + t * (vs[i] - vs[i - 1])
+                            self.assertTrue(close(v, s[kind], tol),
+                                            "%s of element %d at x = %g: drawn %g, file %g" %
+                                            (kind, e["element"], s["x"], v, s[kind]))
+                    d.find_element("id", "show-" + kind).click()
+
+    def test_sagging_beam_moment_below_the_beam(self):
+        # The hand-made beam runs from left to right under a downward load: its M is drawn
+        # below it, on the side of the fibre in tension.
+        case = [c for c in self.cases if c["name"] == "simple_beam"][0]
+        d = self.load(case)
+        d.find_element("id", "show-M").click()
+        box = d.execute_script("""
+            var m = document.querySelector('#diagram-M path[data-e="1"]').getBBox();
+            var b = document.getElementById('members').getBBox();
+            return [m.y, m.height, b.y, b.height];""")
+        self.assertAlmostEqual(box[0], box[2], delta=0.5)  # starts at the beam
+        self.assertGreater(box[1], 50)                     # and hangs below it
+
+    def test_pointing_and_clicking(self):
+        for case in self.cases:
+            with self.subTest(case=case["name"]):
+                d = self.load(case)
+                res = case["res"]
+                e = res["elements"][len(res["elements"]) // 2]
+                # The screen point of the member's middle.
+                pos = d.execute_script("""
+                    var D = JSON.parse(document.getElementById('corvane-data').textContent);
+                    var s = document.getElementById('picture'), pg = D.page;
+                    var i = D.elements.e.indexOf(arguments[0]);
+                    var a = D.nodes.n.indexOf(D.elements.a[i]), b = D.nodes.n.indexOf(D.elements.b[i]);
+                    var p = s.createSVGPoint();
+                    p.x = pg.left + ((D.nodes.x[a] + D.nodes.x[b]) / 2 - pg.xmin) * pg.scale;
+                    p.y = pg.top + (pg.ymax - (D.nodes.y[a] + D.nodes.y[b]) / 2) * pg.scale;
+                    var q = p.matrixTransform(s.getScreenCTM());
+                    var r = s.getBoundingClientRect();
+                    return [q.x - r.left - r.width / 2, q.y - r.top - r.height / 2];""", e["element"])
+                from selenium.webdriver.common.action_chains import ActionChains
+                svg = d.find_element("id", "picture")
+                ActionChains(d).move_to_element_with_offset(svg, int(round(pos[0])),
+                                                            int(round(pos[1]))).perform()
+                time.sleep(0.2)
+                self.assertEqual(str(e["element"]), d.execute_script(
+                    "return document.getElementById('picture').dataset.hovered"))
+                info = d.find_element("id", "info")
+                self.assertTrue(info.is_displayed())
+                self.assertIn("member %d" % e["element"], info.text)
+                self.assertIn("L = ", info.text)
+                self.assertNotEqual("", d.find_element("id", "hover-member").get_attribute("d"))
+                ActionChains(d).move_to_element(d.find_element("id", "counts")).perform()
+                time.sleep(0.1)
+                self.assertEqual("", d.execute_script(
+                    "return document.getElementById('picture').dataset.hovered"))
+                # A click on the first member row highlights that member, a node row the node.
+                row = d.find_element("css selector", "#members-table tbody tr")
+                first = int(row.find_element("css selector", "td").text)
+                row.click()
+                self.assertEqual(str(first), d.execute_script(
+                    "return document.getElementById('picture').dataset.selectedMember"))
+                self.assertNotEqual("", d.find_element("id", "selected-member").get_attribute("d"))
+                self.assertIn("selected", row.get_attribute("class"))
+                row = d.find_element("css selector", "#nodes-table tbody tr")
+                row.click()
+                node = res["nodes"][0]
+                self.assertEqual(str(node["node"]), d.execute_script(
+                    "return document.getElementById('picture').dataset.selectedNode"))
+                circle = d.find_element("id", "selected-node")
+                self.assertEqual("9", circle.get_attribute("r"))
+
+    def test_the_page_stands_alone_and_is_well_formed(self):
+        for case in self.cases:
+            with self.subTest(case=case["name"]):
+                with open(os.path.join(case["folder"], "corvane_res.html"), encoding="utf-8") as f:
+                    html = f.read()
+                # No link, source, style import or embedded object; the one address in the
+                # page is the SVG namespace name, which a browser never fetches.
+                for m in re.finditer(r"(?i)\b(href|src|action|srcset)\s*=|url\(|@import|<(link|img|iframe|object|embed|base)\b", html):
+                    self.fail("a reference in the page: " + html[max(0, m.start() - 20):m.end() + 40])
+                for m in re.finditer(r"[a-zA-Z][a-zA-Z0-9+.-]*://[^\s\"'<>)]*", html):
+                    self.assertEqual("http://www.w3.org/2000/svg", m.group(0))
+                picture = html[html.index("<svg id=\"picture\""):html.index("</svg>") + 6]
+                xml.dom.minidom.parseString(picture)
+                for k in "MVN":
+                    xml.dom.minidom.parse(os.path.join(case["folder"], "corvane_plot_%s.svg" % k))
+                d = self.load(case)
+                self.assertEqual(0, d.execute_script(
+                    "return performance.getEntriesByType('resource').length"))
+                d.save_screenshot(os.path.join(ARGS.out, case["name"] + "_page.png"))
+
+    def test_deformed_shape_follows_the_magnification(self):
+        case = [c for c in self.cases if c["name"] == "simple_beam"][0]
+        d = self.load(case)
+        def lowest():
+            return d.execute_script("return document.getElementById('deformed').getBBox()")
+        before = lowest()
+        d.execute_script("var m = document.getElementById('magnification'); m.value = 1;"
+                         "m.dispatchEvent(new Event('input'));")
+        time.sleep(0.2)
+        after = lowest()
+        # Ten times the magnification: the sag below the beam grows ten times.
+        self.assertAlmostEqual(after["height"], 10 * before["height"], delta=0.05 * after["height"])
+        self.assertIn("200", d.find_element("id", "magnification-value").text)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    for a in ("--plot", "--corvane", "--fixtures", "--examples", "--out"):
+        p.add_argument(a, required=True)
+    ARGS, rest = p.parse_known_args()
+    why = missing_browser()
+    if why:
+        if os.environ.get("CI") or os.environ.get("CORVANE_BROWSER_REQUIRED"):
+            print("FAILED: the browser tests cannot run in CI: " + why)
+            return 1
+        print("skipped: " + why)
+        return 77
+    prog = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
+    return 0 if prog.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
