@@ -49,9 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   io.endless_keyboard = true;
   int status = corvane::run_program(io);
   if (status < 0 || status > 2) std::abort();  // end, stop or fatal error
-  // Status 0 is a complete run, which shows the closing banner; a stop never shows it.
-  const bool closed =
-      io.console.find("quit: <corvane> Ver 18August2008 executed") != std::string::npos;
+  // Status 0 is a complete run, whose console ends with the closing banner and the last
+  // pause; a stop never does. The banner's text alone is not enough: the memo echo may hold it.
+  static const std::string ending =
+      "      quit: <corvane> Ver 18August2008 executed\r\n"
+      " **************************************************\r\n"
+      "   corvane is waiting for your enter key strike....";
+  const std::size_t at = io.console.rfind(ending);
+  const std::string rest = at == std::string::npos ? "" : io.console.substr(at + ending.size());
+  const bool closed = at != std::string::npos && (rest.empty() || rest == "\r\n");
   if ((status == 0) != closed && status != 2) std::abort();
   return 0;
 }
