@@ -5,6 +5,8 @@
 // The store keeps one element matrix only, so every element's matrix is formed again here.
 #include "elements/post_sysk.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "elements/element.h"
@@ -29,7 +31,12 @@ double end_force(const Model& m, int e, int i) {
   return f;
 }
 
-void write_console_block(Session& s, int e) {
+// Notes the first element with an end force that is not finite.
+void note_force(int e, double f, std::int64_t& first) {
+  if (first == 0 && !std::isfinite(f)) first = e;
+}
+
+void write_console_block(Session& s, int e, std::int64_t& not_finite) {
   const Model& m = s.m;
   static const Layout head{
       "\"  +----- Nodal Forces for <\",I6,\" > --------------------------------------+\""};
@@ -38,6 +45,7 @@ void write_console_block(Session& s, int e) {
   s.con.put(head, {e});
   for (int i = 1; i <= m.NDOFEL; ++i) {
     const double f = end_force(m, e, i);
+    note_force(e, f, not_finite);
     const int k = m.NEQELE(e, i);
     s.con.put(row, {i, k, dof_value(m, k), f});
   }
@@ -84,16 +92,32 @@ void write_report_block(Session& s, int e) {
 
 void post_sysk(Session& s) {
   Model& m = s.m;
+  std::int64_t not_finite = 0;  // the first element with an end force that is not finite
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     s.element = e;  // a stop inside names this element
     element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
 
-    write_console_block(s, e);
+    write_console_block(s, e, not_finite);
     open_outfile(s);
     write_report_block(s, e);
     close_outfile(s);
   }
   s.element = 0;
+  warn_not_finite_results(s, not_finite);
+}
+
+void warn_not_finite_results(Session& s, std::int64_t element) {
+  const Model& m = s.m;
+  std::string what;
+  for (std::int64_t i = 1; i <= m.NDOFS && what.empty(); ++i) {
+    if (!std::isfinite(m.TTLDOF(i))) what = "the solution is not finite " + equation_place(m, i);
+  }
+  if (what.empty() && element != 0) {
+    what = "the end forces of " + element_place(m, element) + " are not finite";
+  }
+  if (what.empty()) return;
+  s.results_not_finite = true;
+  s.io.error_line("corvane: warning: " + what + "; the results are not valid");
 }
 
 }  // namespace corvane

@@ -5,7 +5,13 @@
 
 namespace corvane {
 
-/// Writes the member end forces of every element to the console and the report.
+/// Writes the member end forces of every element to the console and the report; then warns
+/// when the solution or an end force is not finite (see warn_not_finite_results).
 void post_sysk(Session& s);
+
+/// When a value of TTLDOF, or an end force of the element `element` (0: none), is not
+/// finite, marks the results so and writes one warning on standard error naming the first
+/// such equation, else the element.
+void warn_not_finite_results(Session& s, std::int64_t element);
 
 }  // namespace corvane

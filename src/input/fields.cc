@@ -278,7 +278,11 @@ double get_real(Session& s, const std::string& word) {
          "too large: write it with an exponent, as 1.75476E13");
   }
   const double e = exponent_sign * static_cast<double>(exponent);
-  return (sign * acc) * std::pow(10.0, e);
+  const double value = (sign * acc) * std::pow(10.0, e);
+  // Within the limits above a number may still overflow (1e999, 1E2147483647) or be a zero
+  // times an infinite power (0.0E999): it is taken as it reads, with a warning.
+  if (!std::isfinite(value)) warn_not_finite_input(s, word, value);
+  return value;
 }
 
 }  // namespace corvane

@@ -16,7 +16,10 @@ void read_input(Session& s) {
   // While the file is read, a stop names the line in hand.
   struct InHand {
     Session& s;
-    ~InHand() { s.input = nullptr; }
+    ~InHand() {
+      s.input = nullptr;
+      s.section = nullptr;
+    }
   } in_hand{s};
   s.input = &in;
   open_file(s, in);
@@ -56,18 +59,24 @@ void read_file(Session& s, InputFile& in) {
   }
 
   struct Section {
+    const char* name;
     const char* progress;
     void (*reader)(Session&, InputFile&);
   };
   static const Section sections[] = {
-      {" reading.....(MEMO)", read_memo},  {" reading...(SYSTEM)", read_system},
-      {" reading.....(NODE)", read_node},  {" reading.....(ELE)", read_ele},
-      {" reading...(SECTYP)", read_sectyp}, {" reading......(DOF)", read_dof},
-      {" reading.....(LOAD)", read_load},
+      {"(MEMO)", " reading.....(MEMO)", read_memo},
+      {"(SYSTEM)", " reading...(SYSTEM)", read_system},
+      {"(NODE)", " reading.....(NODE)", read_node},
+      {"(ELE)", " reading.....(ELE)", read_ele},
+      {"(SECTYP)", " reading...(SECTYP)", read_sectyp},
+      {"(DOF)", " reading......(DOF)", read_dof},
+      {"(LOAD)", " reading.....(LOAD)", read_load},
   };
   for (const Section& section : sections) {
     s.con.list({section.progress});
+    s.section = section.name;
     section.reader(s, in);
+    s.section = nullptr;
     if (s.m.INWAIT != 0) wait_enter(s);
   }
 

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
+
 namespace corvane {
 
 namespace {
@@ -13,7 +15,10 @@ namespace {
 // double quotes.
 std::string quoted_line(std::string_view raw) {
   const std::size_t end = raw.find_last_not_of(' ');
-  return "\"" + escaped(raw.substr(0, end == std::string_view::npos ? 0 : end + 1)) + "\"";
+  std::string q = "\"";
+  q += escaped(raw.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  q += '"';
+  return q;
 }
 
 [[noreturn]] void throw_stop(const Session& s, std::string_view what, std::string where) {
@@ -60,6 +65,25 @@ std::string escaped(std::string_view text) {
     }
   }
   return q;
+}
+
+void warn_not_finite_input(Session& s, std::string_view word, double value) {
+  s.input_not_finite = true;
+  const std::size_t end = word.find_last_not_of(' ');
+  std::string line = "corvane: warning: the number ";
+  line += escaped(word.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  line += " is not finite (it reads as ";
+  line += std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+  line += ")";
+  if (s.section != nullptr) {
+    line += ", in ";
+    line += s.section;
+  }
+  if (s.input != nullptr && s.input->line_number() > 0) {
+    line += " at line " + std::to_string(s.input->line_number()) + " of " + kInputFile.file +
+            ": " + quoted_line(s.input->last_line());
+  }
+  s.io.error_line(line);
 }
 
 void stop(Session& s, std::string_view message, std::string_view what, std::string where) {

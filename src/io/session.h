@@ -32,9 +32,16 @@ struct Session {
 
   // Where the run is, for the place a stop names on standard error.
   const InputFile* input = nullptr;  // the input file while it is read
+  const char* section = nullptr;     // the section being read: "(LOAD)"
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
+
+  // Values that are not finite (an infinity or a NaN): a number read from the input, or one
+  // of the solution or the member end forces. Every output is written as always, each with a
+  // warning on standard error, but the run ends with status 1: its results are not valid.
+  bool input_not_finite = false;
+  bool results_not_finite = false;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.
@@ -60,6 +67,10 @@ std::string file_place(const Session& s, const FileName& file, int code);
 std::string equation_place(const Model& m, std::int64_t i);
 /// Element `e` with its end nodes: "element 3 (nodes 2 and 5)".
 std::string element_place(const Model& m, std::int64_t e);
+
+/// Warns on standard error that the number `word` read from the input is not finite (its
+/// value `value`), naming the section and the line in hand, and marks the input so.
+void warn_not_finite_input(Session& s, std::string_view word, double value);
 
 /// The operator pause: shows the prompt and waits for one keyboard line.
 void wait_enter(Session& s);

@@ -1,7 +1,8 @@
 // Faults beyond what the end-to-end cases can set up: models the machine can never hold (the
 // run refuses their tables at once with the fatal memory error, before it has touched the
-// memory, instead of paging or being killed later), and a report replaced while the run waits.
-// The memory cap is global: these tests set it back to the machine's before they end.
+// memory, instead of paging or being killed later), a report replaced while the run waits,
+// and numbers that are not finite. The memory cap is global: these tests set it back to the
+// machine's before they end.
 #include <gtest/gtest.h>
 #include <sys/sysinfo.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "io/report.h"
+#include "main/run_analysis.h"
 #include "model/table.h"
 #include "solver/profile.h"
 #include "run_executable.h"
@@ -113,6 +115,64 @@ TEST(ReplacedReport, TheSameFileIsReopened) {
     }
   }));
   EXPECT_EQ(crlf("block 1\nblock 2\n"), sb.report());
+}
+
+// A beam held at nodes 1 and 2 and free at node 3 (member 1 held at both ends, member 2 a
+// cantilever), with the scale SCGDEF and the (LOAD) lines given; it writes the deformed CG
+// file and the table too.
+std::string held_beam(const std::string& scgdef, const std::string& loads) {
+  return "(MEMO)\nEND\n(SYSTEM)\nMENTS=2\nNODES=3\nNSECTS=1\nICGDEF=1\nICGXLS=1\nSCGDEF=" +
+         scgdef +
+         "\nEND\n(NODE)\nNODE= 1 : 0.0 0.0\nNODE= 2 : 4.0 0.0\nNODE= 3 : 8.0 0.0\nEND\n"
+         "(ELE)\nELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\nEND\n(SECTYP)\nTYP= 1 : 20000.0 1500.0\n"
+         "END\n(DOF)\nNODE= 1 : 000\nNODE= 2 : 000\nNODE= 3 : 111\nEND\n(LOAD)\n" +
+         loads + "\nEND\n(QUIT)\n";
+}
+
+TEST(NotFinite, EveryOutputIsWrittenButTheRunWarnsAndEndsWithStatus1) {
+  // Line 29 is the first (LOAD) line, line 9 the SCGDEF line.
+  const std::string in_load = ", in (LOAD) at line 29 of corvane_inp.txt: ";
+  const std::string solution =
+      "corvane: warning: the solution is not finite at equation 1 (node 3 X); the results are "
+      "not valid\n";
+  struct Row {
+    const char* what;
+    std::string scgdef, loads;
+    std::string errors;
+  };
+  const Row rows[] = {
+      {"finite loads", "10.0", "NODE= 3 : 2 : -10.0", ""},
+      {"a finite load whose deflection overflows", "10.0", "NODE= 3 : 2 : -1e308", solution},
+      {"a load that overflows", "10.0", "NODE= 3 : 2 : -1e999",
+       "corvane: warning: the number -1e999 is not finite (it reads as -Infinity)" + in_load +
+           "\"NODE= 3 : 2 : -1e999\"\n" + solution},
+      {"the largest exponent", "10.0", "NODE= 3 : 2 : 1E2147483647",
+       "corvane: warning: the number 1E2147483647 is not finite (it reads as Infinity)" +
+           in_load + "\"NODE= 3 : 2 : 1E2147483647\"\n" + solution},
+      {"zero times an infinite power", "10.0", "NODE= 3 : 2 : 0.0E999",
+       "corvane: warning: the number 0.0E999 is not finite (it reads as NaN)" + in_load +
+           "\"NODE= 3 : 2 : 0.0E999\"\n" + solution},
+      {"a scale that overflows: the solution is finite", "1e999", "NODE= 3 : 2 : -10.0",
+       "corvane: warning: the number 1e999 is not finite (it reads as Infinity), in (SYSTEM) at "
+       "line 9 of corvane_inp.txt: \"SCGDEF=1e999\"\n"},
+      {"a finite load on the held member whose end forces overflow", "10.0",
+       "ELE= 1 GBL : 0.0 -1e308 0.0 -1e308",
+       "corvane: warning: the end forces of element 1 (nodes 1 and 2) are not finite; the "
+       "results are not valid\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    dir.write("corvane_inp.txt", held_beam(row.scgdef, row.loads));
+    MemoryPlatform io(dir.path());
+    io.batch = true;
+    EXPECT_EQ(row.errors.empty() ? 0 : 1, run_program(io));
+    EXPECT_EQ(row.errors, io.errors);
+    // The run went to its end: the closing banner, the report's closing block, both exports.
+    EXPECT_NE(std::string::npos, io.console.find("quit: <corvane> Ver 18August2008 executed"));
+    EXPECT_NE(std::string::npos, dir.read("corvane_out.txt").find("Ver 18AUG08 executed"));
+    EXPECT_TRUE(dir.exists("corvane_def.dat") && dir.exists("corvane_xls.xls"));
+  }
 }
 
 }  // namespace
