@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/curves.h"
+#include "export/export_file.h"
 #include "export/xls_def.h"
 
 namespace corvane {
@@ -65,24 +66,13 @@ void faces_line(FileChannel& cg) {
   cg.put(l, {"Faces:"});
 }
 
-// Opens the file on channel 55; a failure shows its code and stops the run.
+// The deformed file's open and close; its open failure has a blank after the name.
 void open_def(Session& s, FileChannel& cg) {
-  const int code = cg.open_new();
-  if (code != 0) {
-    s.con.list({code, " error: can not open C:\\corvane\\corvane_def.dat "});
-    stop_without_message(s, "the deformed configuration file cannot be created",
-                         file_place(s, kDeformedCgFile, code));
-  }
-  s.con.list({" opened: C:\\corvane\\corvane_def.dat"});
+  open_export(s, cg, kDeformedCgFile, " error: can not open ", " ");
 }
 
 void close_def(Session& s, FileChannel& cg) {
-  if (cg.close() != 0) {
-    s.con.list({" error: can not close C:\\corvane\\corvane_def.dat"});
-    stop_without_message(s, "the deformed configuration file cannot be written to its end",
-                         real_path(s, kDeformedCgFile) + ": is the disk full?");
-  }
-  s.con.list({" closed: C:\\corvane\\corvane_def.dat"});
+  close_export(s, cg, kDeformedCgFile, " error: can not close ");
 }
 
 // One vertex per node, at its displaced position.
@@ -101,7 +91,7 @@ void element_faces(const Model& m, FileChannel& cg) {
 // Truss models: the displaced nodes joined by straight bars.
 void cg_def_t2d(Session& s) {
   const Model& m = s.m;
-  FileChannel cg(s.io, 55, kDeformedCgFile.file, kDeformedCgFile.shown);
+  FileChannel cg(s.io, kDeformedCgFile);
   open_def(s, cg);
   node_vertices(m, cg);
   faces_line(cg);
@@ -114,7 +104,7 @@ void cg_def_t2d(Session& s) {
 void cg_def_b2d(Session& s) {
   const Model& m = s.m;
   assert(m.NCGDEF >= 1);
-  FileChannel cg(s.io, 55, kDeformedCgFile.file, kDeformedCgFile.shown);
+  FileChannel cg(s.io, kDeformedCgFile);
   open_def(s, cg);
   node_vertices(m, cg);
 

@@ -5,18 +5,14 @@
 #include <cassert>
 
 #include "export/curves.h"
+#include "export/export_file.h"
 
 namespace corvane {
 
 void xls_def(Session& s) {
   const Model& m = s.m;
-  FileChannel xls(s.io, 55, kTableFile.file, kTableFile.shown);
-  const int code = xls.open_new();
-  if (code != 0) {
-    s.con.list({code, " error: can not open C:\\corvane\\corvane_xls.xls"});
-    stop_without_message(s, "the deflection table cannot be created", file_place(s, kTableFile, code));
-  }
-  s.con.list({" opened: C:\\corvane\\corvane_xls.xls"});
+  FileChannel xls(s.io, kTableFile);
+  open_export(s, xls, kTableFile, " error: can not open ");
 
   static const Layout separator{"A"};
   static const Layout node_a{"I5,\">nodeA\",4E15.5"};
@@ -47,12 +43,7 @@ void xls_def(Session& s) {
     xls.put(node_b, {e, XB, YB, XB + m.SCGDEF * m.UVNODE(b, 1), YB + m.SCGDEF * m.UVNODE(b, 2)});
   }
 
-  if (xls.close() != 0) {
-    s.con.list({" error: can not close C:\\corvane\\corvane_xls.xls"});
-    stop_without_message(s, "the deflection table cannot be written to its end",
-                         real_path(s, kTableFile) + ": is the disk full?");
-  }
-  s.con.list({" closed: C:\\corvane\\corvane_xls.xls"});
+  close_export(s, xls, kTableFile, " error: can not close ");
 }
 
 }  // namespace corvane

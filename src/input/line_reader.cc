@@ -15,7 +15,7 @@ bool next_line(InputFile& in, std::string& line) {
 }
 
 void read_line(InputFile& in, std::string& line) {
-  if (!next_line(in, line)) throw Fatal::eof(97, kInputFile.shown);
+  if (!next_line(in, line)) throw Fatal::eof(in.file().unit, in.file().shown);
 }
 
 bool read_section_line(InputFile& in, std::string& line, std::string_view end) {

@@ -12,7 +12,7 @@
 namespace corvane {
 
 void read_input(Session& s) {
-  InputFile in(s.io, kInputFile.file);  // closed on every path out, a stop included
+  InputFile in(s.io, kInputFile);  // closed on every path out, a stop included
   // While the file is read, a stop names the line in hand.
   struct InHand {
     Session& s;
@@ -30,27 +30,29 @@ void read_input(Session& s) {
 
 void open_file(Session& s, InputFile& in) {
   const int code = in.open();
-  if (code == 0) {
+  if (code == kOpened) {
     s.con.list({"  .........unit is now connected."});
-    s.con.list({" opened : C:\\corvane\\corvane_inp.txt"});
+    s.con.list({naming(" opened : ", in.file())});
     return;
   }
   s.con.list({code, " error: OPEN_FILE error!"});
-  stop_without_message(s, "the input file cannot be opened", file_place(s, kInputFile, code));
+  stop_without_message(s, std::string(in.file().what) + " cannot be opened",
+                       file_place(s, in.file(), code));
 }
 
 void close_file(Session& s, InputFile& in) {
   const int code = in.close();
   if (code == 0) {
-    s.con.list({" closed: C:\\corvane\\corvane_inp.txt"});
+    s.con.list({naming(" closed: ", in.file())});
     return;
   }
   s.con.list({" error: CLOSE_FILE error!"});
-  stop_without_message(s, "the input file cannot be closed", real_path(s, kInputFile));
+  stop_without_message(s, std::string(in.file().what) + " cannot be closed",
+                       real_path(s, in.file()));
 }
 
 void read_file(Session& s, InputFile& in) {
-  s.con.list({" reading: C:\\corvane\\corvane_inp.txt"});
+  s.con.list({naming(" reading: ", in.file())});
   std::string line;
   read_line(in, line);
   if (!contains(line, "(MEMO)")) {

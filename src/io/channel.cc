@@ -13,16 +13,16 @@ namespace corvane {
 
 int open_outcome(int error_number) {
   switch (error_number) {
-    case 0: return 0;
-    case EEXIST: return 10;
+    case 0: return kOpened;
+    case EEXIST: return kOpenExists;
     case ENOENT:
-    case ENOTDIR: return 29;
+    case ENOTDIR: return kOpenMissing;
     case EACCES:
     case EPERM:
-    case EROFS: return 9;
+    case EROFS: return kOpenDenied;
     case ENAMETOOLONG:
-    case EINVAL: return 43;
-    default: return 30;
+    case EINVAL: return kOpenBadName;
+    default: return kOpenFailed;
   }
 }
 
@@ -81,7 +81,7 @@ FileChannel::~FileChannel() {
 }
 
 int FileChannel::open_with(int flags) {
-  if (fd_ >= 0) return 30;
+  if (fd_ >= 0) return kOpenFailed;
   const std::string path = io_.path(file_name_);
   if ((flags & O_CREAT) == 0 && created_ && held_ >= 0) return reopen_held(path);
   // O_APPEND: what is written goes after the file's last record, also when something else has
@@ -91,7 +91,7 @@ int FileChannel::open_with(int flags) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return 30;
+    return kOpenFailed;
   }
   if ((flags & O_CREAT) != 0) {
     created_ = true;
@@ -115,7 +115,7 @@ int FileChannel::reopen_held(const std::string& path) {
   if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return open_outcome(errno);
   // Another file (or a link, or a folder) has taken the place of the one this channel created
   // while the run waited for the operator: it is not the run's to write.
-  if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return 30;
+  if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return kOpenFailed;
   fd_ = held_;
   held_ = -1;
   pending_.clear();

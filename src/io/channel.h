@@ -17,13 +17,21 @@
 #include <string>
 #include <string_view>
 
+#include "io/files.h"
 #include "io/platform.h"
 #include "io/record.h"
 
 namespace corvane {
 
-/// Outcome codes of an open: 0 success, 10 exists, 29 missing file or folder, 9 access
-/// denied, 43 invalid name, 30 any other failure.
+/// Outcome codes of an open, as the program's messages show them.
+inline constexpr int kOpened = 0;        // success
+inline constexpr int kOpenDenied = 9;    // access denied
+inline constexpr int kOpenExists = 10;   // a new file's name is taken
+inline constexpr int kOpenMissing = 29;  // no such file or folder
+inline constexpr int kOpenFailed = 30;   // any other failure (not a plain file, already open)
+inline constexpr int kOpenBadName = 43;  // a name too long or invalid
+
+/// The outcome code of an open that failed with `error_number` (kOpened for 0).
 int open_outcome(int error_number);
 
 class Channel {
@@ -79,6 +87,9 @@ class FileChannel : public Channel {
   /// `file_name` is the name in the program's folder, `shown_name` the one its messages use.
   FileChannel(Platform& io, int unit, std::string file_name, std::string shown_name)
       : Channel(io, unit, std::move(shown_name)), file_name_(std::move(file_name)) {}
+  /// On one of the program's files, its channel and names from the file table.
+  FileChannel(Platform& io, const FileName& file)
+      : FileChannel(io, file.unit, file.file, file.shown) {}
   ~FileChannel() override;
 
   /// Opens with status "new": creates the file, failing when it exists. Returns the outcome.

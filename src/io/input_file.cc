@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "io/channel.h"
-#include "io/files.h"
 #include "io/stop.h"
 
 namespace corvane {
@@ -19,8 +18,8 @@ InputFile::~InputFile() {
 }
 
 int InputFile::open() {
-  if (fd_ >= 0) return 30;
-  const std::string path = io_.path(file_name_);
+  if (fd_ >= 0) return kOpenFailed;
+  const std::string path = io_.path(file_.file);
   // Opened without waiting (a FIFO without a writer would block the open for ever) and then
   // taken only when it is a plain file: a FIFO, a device (/dev/zero reads for ever), a
   // socket or a folder is refused. A link to a plain file is followed as any open follows it.
@@ -29,13 +28,13 @@ int InputFile::open() {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return 30;
+    return kOpenFailed;
   }
   fd_ = fd;
   pos_ = len_ = 0;
   at_start_ = true;
   lines_ = 0;
-  return 0;
+  return kOpened;
 }
 
 bool InputFile::fill() {
@@ -43,7 +42,7 @@ bool InputFile::fill() {
     ssize_t n = ::read(fd_, buf_, sizeof buf_);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw Fatal::on("error during read", 97, kInputFile.shown);
+      throw Fatal::on("error during read", file_.unit, file_.shown);
     }
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
@@ -58,17 +57,18 @@ bool InputFile::fill() {
 
 bool InputFile::read_a80(std::string& line) {
   line.clear();
-  if (fd_ < 0) throw Fatal::on("read from a closed file", 97, kInputFile.shown);
+  if (fd_ < 0) throw Fatal::on("read from a closed file", file_.unit, file_.shown);
   bool any = false;
   cut_ = false;
   bool cr = false;  // the last byte taken was a CR that may belong to the line end
+  // The line ends at a LF or at the end of the file.
   for (;;) {
     if (pos_ == len_ && !fill()) break;
     any = true;
     char c = buf_[pos_++];
     if (c == '\n') {
-      cr = false;
-      goto done;
+      cr = false;  // it belonged to the line end
+      break;
     }
     if (cr) {
       if (line.size() < 80) line += '\r';
@@ -84,12 +84,12 @@ bool InputFile::read_a80(std::string& line) {
     }
   }
   if (!any) return false;
-  // A last line without a line end: a CR at its very end is a character of the line.
+  // A last line without a line end: a CR at its very end is a character of the line (after a
+  // LF, cr is false).
   if (cr) {
     if (line.size() < 80) line += '\r';
     else cut_ = true;
   }
-done:
   line.resize(80, ' ');
   ++lines_;
   last_ = line;

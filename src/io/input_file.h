@@ -8,19 +8,23 @@
 #include <cstdint>
 #include <string>
 
+#include "io/files.h"
 #include "io/platform.h"
 
 namespace corvane {
 
 class InputFile {
  public:
-  InputFile(Platform& io, std::string file_name) : io_(io), file_name_(std::move(file_name)) {}
+  /// The file `file` of the program's folder; its messages give its shown name and channel.
+  InputFile(Platform& io, const FileName& file) : io_(io), file_(file) {}
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  /// Opens the existing file for reading. Returns the outcome code (0 success).
+  /// Opens the existing file for reading. Returns the outcome code (kOpened on success).
   int open();
+  /// The file in the program's file table.
+  const FileName& file() const { return file_; }
   /// Reads the next line as 80 blank-padded characters into `line`; false at the end of the file.
   /// A failed read is a fatal error.
   bool read_a80(std::string& line);
@@ -39,7 +43,7 @@ class InputFile {
   bool fill();  // reads the next block; false at the end of the file
 
   Platform& io_;
-  std::string file_name_;
+  FileName file_;
   int fd_ = -1;
   char buf_[1 << 16];
   std::size_t pos_ = 0;

@@ -1,25 +1,30 @@
 // The report file's open and close, and the input echo.
 #include "io/report.h"
 
+#include <string>
+
 namespace corvane {
 
 void open_outfile(Session& s) {
   Model& m = s.m;
   if (m.NOPOUT == 0) {
     int code = s.out.open_new();
-    if (code == 0) {
-      s.con.list({" first opened: C:\\corvane\\corvane_out.txt"});
+    if (code == kOpened) {
+      s.con.list({naming(" first opened: ", kReportFile)});
     } else {
-      s.con.list({code, " error: cannot open C:\\corvane\\corvane_out.txt"});
-      stop_without_message(s, "the report file cannot be created", file_place(s, kReportFile, code));
+      s.con.list({code, naming(" error: cannot open ", kReportFile)});
+      stop_without_message(s, std::string(kReportFile.what) + " cannot be created",
+                           file_place(s, kReportFile, code));
     }
   } else {
     int code = s.out.open_append();
-    if (code == 0) {
-      s.con.list({" re-opened: C:\\corvane\\corvane_out.txt"});
+    if (code == kOpened) {
+      static const std::string reopened = naming(" re-opened: ", kReportFile);  // every block
+      s.con.list({reopened});
     } else {
-      s.con.list({code, " error: can not open  C:\\corvane\\corvane_out.txt"});
-      stop_without_message(s, "the report file cannot be reopened to append the next block",
+      s.con.list({code, naming(" error: can not open  ", kReportFile)});
+      stop_without_message(s, std::string(kReportFile.what) +
+                                  " cannot be reopened to append the next block",
                            real_path(s, kReportFile) +
                                ": it was removed, replaced or made read-only during the run");
     }
@@ -29,10 +34,11 @@ void open_outfile(Session& s) {
 
 void close_outfile(Session& s) {
   if (s.out.close() == 0) {
-    s.con.list({"    closed: C:\\corvane\\corvane_out.txt"});
+    static const std::string closed = naming("    closed: ", kReportFile);  // every block
+    s.con.list({closed});
   } else {
-    s.con.list({"    error: cannot close C:\\corvane\\corvane_out.txt"});
-    stop_without_message(s, "the report file cannot be written to its end",
+    s.con.list({naming("    error: cannot close ", kReportFile)});
+    stop_without_message(s, std::string(kReportFile.what) + " cannot be written to its end",
                          real_path(s, kReportFile) + ": is the disk full?");
   }
 }

@@ -105,15 +105,15 @@ std::string file_place(const Session& s, const FileName& file, int code) {
   const std::string path = real_path(s, file);
   const bool input = std::string_view(file.file) == kInputFile.file;
   switch (code) {
-    case 10:
+    case kOpenExists:
       return path + " already exists: remove it or run in an empty folder";
-    case 29:
+    case kOpenMissing:
       return input ? path + " does not exist: write the model there, or run where it is (-C DIR)"
                    : path + ": its folder does not exist: create it, or run in another (-C DIR)";
-    case 9:
+    case kOpenDenied:
       return path + (input ? ": access denied: make it readable"
                            : ": access denied: make the folder writable, or run in another");
-    case 43:
+    case kOpenBadName:
       return path + ": the name is too long or invalid: run in a folder with a shorter path";
     default:
       return path + (input ? ": it is not a plain file (a folder, a FIFO, a device?)"

@@ -23,7 +23,7 @@ struct Session {
   explicit Session(Platform& platform)
       : io(platform),
         con(platform),
-        out(platform, 11, kReportFile.file, kReportFile.shown) {}
+        out(platform, kReportFile) {}
 
   Platform& io;
   Model m;

@@ -29,9 +29,9 @@ void report_lines(Session& s, std::initializer_list<const char*> lines) {
 // lines and the listings the control parameters ask for, and stops the run itself on error.
 
 void input(Session& s) {
-  s.con.list({" +----- opened C:\\corvane\\corvane_inp.txt -----+"});
+  s.con.list({naming(" +----- opened ", kInputFile, " -----+")});
   read_input(s);
-  s.con.list({" +----- closed C:\\corvane\\corvane_inp.txt -----+"});
+  s.con.list({naming(" +----- closed ", kInputFile, " -----+")});
 }
 
 void initial_cg_file(Session& s) {

@@ -237,7 +237,7 @@ TEST(ReadDof, EchoPausesEvery20NodesAnd4Elements) {
   Sandbox sb;
   sb.io.endless_keyboard = true;
   sb.input(t.text());
-  InputFile in(sb.io, "corvane_inp.txt");
+  InputFile in(sb.io, kInputFile);
   std::string console_before_dof;
   EXPECT_EQ(sb.run([&](Session& s) {
     read_sections(s, in, 5);

@@ -27,7 +27,7 @@ TEST(LineReader, CommentLinesSkippedAndTheSectionClosedByItsMark) {
   Sandbox sb;
   sb.input("! a comment line\r\nNODE= 1 ! END of nothing\r\n   the END line\r\n"
            "the END of it\r\nmemo END\r\n");
-  InputFile in(sb.io, "corvane_inp.txt");
+  InputFile in(sb.io, kInputFile);
   ASSERT_EQ(0, in.open());
   std::string line;
   EXPECT_TRUE(read_section_line(in, line));  // "END" behind "!" is a comment

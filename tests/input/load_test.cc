@@ -163,7 +163,7 @@ TEST(ReadLoad, ListingPausesAfterThe20thAnd41stEntry) {
   sb.input(t.text());
   std::size_t before = 0;
   EXPECT_EQ(sb.run([&](Session& s) {
-    InputFile in(s.io, "corvane_inp.txt");
+    InputFile in(s.io, kInputFile);
     read_sections(s, in, 6);
     s.m.INWAIT = 1;  // for (LOAD) alone
     before = sb.io.lines_read;

@@ -127,7 +127,7 @@ TEST(InputFile, LinesEndAtLfWithAnOptionalCrAndKeepEightyColumns) {
   MemoryPlatform io(dir.path());
   const std::string long_line = std::string(79, 'a') + "bcdef";
   dir.write("corvane_inp.txt", "one\r\ntwo\nthr\ree\r\r\n\n" + long_line + "\nlast\r");
-  InputFile in(io, "corvane_inp.txt");
+  InputFile in(io, kInputFile);
   ASSERT_EQ(in.open(), 0);
   std::string line;
   auto pad = [](std::string s) { s.resize(80, ' '); return s; };
@@ -151,7 +151,7 @@ TEST(InputFile, OnlyBlanksOrALineEndPastColumnEightyAreNoCut) {
   MemoryPlatform io(dir.path());
   const std::string a80(80, 'a');
   dir.write("corvane_inp.txt", a80 + "   \r\n" + a80 + "\r\n" + a80 + "\t\n" + a80 + "\r");
-  InputFile in(io, "corvane_inp.txt");
+  InputFile in(io, kInputFile);
   ASSERT_EQ(in.open(), 0);
   std::string line;
   for (const bool cut : {false, false, true, true}) {  // a tab and a last CR are characters
@@ -179,7 +179,7 @@ TEST(InputFile, AByteOrderMarkAtTheVeryStartIsSkipped) {
     TempDir dir;
     MemoryPlatform io(dir.path());
     dir.write("corvane_inp.txt", c.bytes);
-    InputFile in(io, "corvane_inp.txt");
+    InputFile in(io, kInputFile);
     ASSERT_EQ(in.open(), 0);
     std::string line;
     for (const std::string& want : c.lines) {
@@ -193,13 +193,13 @@ TEST(InputFile, AByteOrderMarkAtTheVeryStartIsSkipped) {
 TEST(InputFile, OpenOutcomes) {
   TempDir dir;
   MemoryPlatform io(dir.path());
-  InputFile missing(io, "corvane_inp.txt");
+  InputFile missing(io, kInputFile);
   EXPECT_EQ(missing.open(), 29);
   ASSERT_EQ(mkdir(dir.file("corvane_inp.txt").c_str(), 0755), 0);
-  InputFile folder(io, "corvane_inp.txt");
+  InputFile folder(io, kInputFile);
   EXPECT_EQ(folder.open(), 30);
   io.folder = dir.file("nowhere");
-  InputFile nofolder(io, "corvane_inp.txt");
+  InputFile nofolder(io, kInputFile);
   EXPECT_EQ(nofolder.open(), 29);
 }
 

@@ -39,9 +39,10 @@ Read read_whole(Platform& io, const char* name, std::string& text) {
 
 std::string open_failure(int outcome, const std::string& path) {
   switch (outcome) {
-    case 10: return path + " exists already; corvane-plot never overwrites a file: remove it first";
-    case 29: return "cannot create " + path + ": the folder does not exist";
-    case 9: return "cannot create " + path + ": access denied";
+    case kOpenExists:
+      return path + " exists already; corvane-plot never overwrites a file: remove it first";
+    case kOpenMissing: return "cannot create " + path + ": the folder does not exist";
+    case kOpenDenied: return "cannot create " + path + ": access denied";
     default: return "cannot create " + path + " (outcome " + std::to_string(outcome) + ")";
   }
 }
@@ -55,7 +56,7 @@ void write_new(Platform& io, std::string_view name, std::string_view doc) {
   const std::string path = io.path(name);
   FileChannel file(io, 0, std::string(name), path);
   const int outcome = file.open_new();
-  if (outcome != 0) throw PlotError{open_failure(outcome, path)};
+  if (outcome != kOpened) throw PlotError{open_failure(outcome, path)};
   int closed = 0;
   try {
     std::size_t start = 0;

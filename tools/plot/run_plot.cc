@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "io/channel.h"
 #include "io/files.h"
 #include "io/input_file.h"
 #include "io/stop.h"
@@ -19,12 +20,12 @@ namespace {
 /// The scale the input file sets, the file read as corvane reads it; nothing when there is no
 /// input file.
 std::optional<Scale> scale_of_input(Platform& io) {
-  InputFile in(io, kInputFile.file);
+  InputFile in(io, kInputFile);
   const int outcome = in.open();
-  if (outcome == 29) return std::nullopt;
+  if (outcome == kOpenMissing) return std::nullopt;
   const std::string path = io.path(kInputFile.file);
-  if (outcome == 9) throw PlotError{"cannot read " + path + ": access denied"};
-  if (outcome != 0) throw PlotError{"cannot read " + path + ": not a readable file"};
+  if (outcome == kOpenDenied) throw PlotError{"cannot read " + path + ": access denied"};
+  if (outcome != kOpened) throw PlotError{"cannot read " + path + ": not a readable file"};
   try {
     return Scale{scale_from_input(in), kInputFile.file};
   } catch (const Fatal&) {

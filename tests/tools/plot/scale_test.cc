@@ -20,7 +20,7 @@ std::optional<double> scale_of(const std::string& text) {
   TempDir dir;
   dir.write("corvane_inp.txt", text);
   MemoryPlatform io(dir.path());
-  InputFile in(io, "corvane_inp.txt");
+  InputFile in(io, kInputFile);
   EXPECT_EQ(0, in.open());
   return plot::scale_from_input(in);
 }
