@@ -21,7 +21,7 @@ P operator*(double k, P a) { return {k * a.x, k * a.y}; }
 double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 double norm(P a) { return std::sqrt(dot(a, a)); }
 
-constexpr double kMargin = 72.0;        // room for supports, arrows and labels around the model
+constexpr double kMargin = 90.0;        // room for supports, arrows and labels around the model
 constexpr double kMinWidth = 760.0;     // so that the legend fits
 constexpr double kOrdinateOfSize = 0.2;      // the largest ordinate, of the model's size
 constexpr double kOrdinateOfMember = 0.45;   // … and at most this much of the median member
@@ -190,7 +190,37 @@ class Labels {
   std::vector<Rect> placed_;
 };
 
-void text(std::string& out, P at, const std::string& body, const char* anchor = "middle") {
+/// A value to be written in the picture: where, what, how it is anchored, and how much it
+/// matters (larger first).
+struct Label {
+  P at;
+  std::string body;
+  const char* anchor = "middle";
+  double weight = 0.0;
+};
+
+void text(std::string& out, P at, const std::string& body, const char* anchor = "middle");
+
+/// Writes the labels that matter most, each only where it covers none written before and
+/// stays on the page, at most `max` of them.
+void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, std::size_t max) {
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const Label& p, const Label& q) { return p.weight > q.weight; });
+  Labels placed(sc);
+  std::size_t count = 0;
+  for (const Label& l : labels) {
+    if (count == max) break;
+    Rect r = Labels::box(l.at, l.body.size());
+    const double w = r.x1 - r.x0;
+    if (l.anchor[0] == 's') r = {l.at.x - 1.0, r.y0, l.at.x + w - 1.0, r.y1};
+    if (l.anchor[0] == 'e') r = {l.at.x - w + 1.0, r.y0, l.at.x + 1.0, r.y1};
+    if (!placed.place(r)) continue;
+    text(out, l.at, l.body, l.anchor);
+    ++count;
+  }
+}
+
+void text(std::string& out, P at, const std::string& body, const char* anchor) {
   out += "<text x=\"";
   num(out, at.x);
   out += "\" y=\"";
@@ -454,10 +484,12 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
     if (e.length > 0.0) lengths.push_back(e.length);
   }
   double ordinate = kOrdinateOfSize * size;  // the largest ordinate, in model units
+  double median_length = 0.0;
   if (!lengths.empty()) {
     const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
     std::nth_element(lengths.begin(), mid, lengths.end());
-    ordinate = std::min(ordinate, kOrdinateOfMember * *mid);
+    median_length = *mid;
+    ordinate = std::min(ordinate, kOrdinateOfMember * median_length);
   }
   std::array<double, 3> model_scale{};  // model units of ordinate per unit of value
   for (Diagram d : kDiagrams) {
@@ -507,7 +539,11 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
     for (double v : e.load.global) wmax = std::max(wmax, std::fabs(v));
     for (double v : e.load.local) wmax = std::max(wmax, std::fabs(v));
   }
-  sc.load_scale = wmax > 0.0 ? kLoadDepth / wmax : 0.0;
+  // The deepest outline: kLoadDepth, less where members are short on the page, so that the
+  // outlines of one floor stay clear of the next.
+  const double median_px = lengths.empty() ? 0.0 : median_length * sc.scale;
+  sc.load_depth = std::min(kLoadDepth, median_px > 0.0 ? 0.3 * median_px : kLoadDepth);
+  sc.load_scale = wmax > 0.0 ? sc.load_depth / wmax : 0.0;
   return sc;
 }
 
@@ -635,7 +671,7 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
   out += "<g id=\"loads\" fill=\"none\" stroke=\"";
   out += kLoadColour;
   out += "\" stroke-width=\"1.3\">\n";
-  std::string labels;
+  std::vector<Label> labels;
   // Distributed loads: for each component its linear outline and arrows onto the member.
   for (const ElementResult& e : res.element_list) {
     if (!e.load.any() || !nodes.has(e.a) || !nodes.has(e.b) || sc.load_scale <= 0.0) continue;
@@ -662,7 +698,8 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
         return along ? on + (-w * sc.load_scale) * uy : on - (w * sc.load_scale) * c.dir;
       };
       const double len = norm(b - a);
-      const int arrows = std::clamp(static_cast<int>(len / 18.0), 2, 40);
+      // Short members on the page get the outline alone: arrows would only blacken them.
+      const int arrows = len < 30.0 ? -1 : std::clamp(static_cast<int>(len / 18.0), 2, 40);
       out += "<g class=\"distributed\" data-e=\"" + std::to_string(e.element) + "\">\n<path d=\"M";
       pt(out, a);
       out += " L";
@@ -689,11 +726,7 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
       // The intensities at the ends, or one in the middle when they are equal.
       auto label = [&](double t, double w) {
         const P at = tail(t) + (along ? -7.0 : -5.0) * (along ? uy : c.dir) + P{0.0, 4.0};
-        labels += "<text x=\"";
-        num(labels, at.x);
-        labels += "\" y=\"";
-        num(labels, at.y);
-        labels += "\">" + label_number(std::fabs(w)) + "</text>\n";
+        labels.push_back({at, label_number(std::fabs(w)), "middle", std::fabs(w)});
       };
       if (c.wa == c.wb) {
         label(0.5, c.wa);
@@ -711,21 +744,23 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
            std::to_string(l.slot) + "\">\n";
     if (l.slot == 3) {
       moment_arrow(out, c, 13.0, l.value > 0.0, -45.0);
-      text(labels, c + P{16.0, -16.0}, label_number(std::fabs(l.value)), "start");
+      labels.push_back({c + P{16.0, -16.0}, label_number(std::fabs(l.value)), "start",
+                        1e300});
     } else {
       const P axis = l.slot == 1 ? P{1.0, 0.0} : P{0.0, -1.0};
       const P d = (l.value > 0.0 ? 1.0 : -1.0) * axis;
       const P tip = c - 4.0 * d, tail = c - (4.0 + kArrow) * d;
       arrow(out, tail, tip);
-      text(labels, tail - 4.0 * d + P{0.0, 4.0} + (l.slot == 1 ? P{0, -6} : P{0, 0}),
-           label_number(std::fabs(l.value)), d.x > 0.5 ? "end" : d.x < -0.5 ? "start" : "middle");
+      labels.push_back({tail - 4.0 * d + P{0.0, 4.0} + (l.slot == 1 ? P{0, -6} : P{0, 0}),
+                        label_number(std::fabs(l.value)),
+                        d.x > 0.5 ? "end" : d.x < -0.5 ? "start" : "middle", 1e300});
     }
     out += "</g>\n";
   }
   out += "<g class=\"labels\" fill=\"";
   out += kLoadColour;
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  out += labels;
+  place_labels(out, sc, std::move(labels), kMaxLabels);
   out += "</g>\n</g>\n";
 }
 
@@ -741,7 +776,7 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
   out += "<g id=\"reactions\" fill=\"none\" stroke=\"";
   out += kReactionColour;
   out += "\" stroke-width=\"1.8\">\n";
-  std::string labels;
+  std::vector<Label> labels;
   for (const Support& s : supports_of(res)) {
     if (!nodes.has(s.node)) continue;
     const NodeResult& n = *res.node(s.node);
@@ -785,13 +820,13 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
         }
       }
       out += "</g>\n";
-      text(labels, label_at, label_number(std::fabs(*r)), anchor);
+      labels.push_back({label_at, label_number(std::fabs(*r)), anchor, std::fabs(*r)});
     }
   }
   out += "<g class=\"labels\" fill=\"";
   out += kReactionColour;
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  out += labels;
+  place_labels(out, sc, std::move(labels), kMaxLabels);
   out += "</g>\n</g>\n";
 }
 
@@ -924,22 +959,15 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   if (in_path > 0) out += "\"/>\n";
   out += "</g>\n";
   // The values, largest first, where they cover no other label.
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& p, const Candidate& q) {
-    return std::fabs(p.value) > std::fabs(q.value);
-  });
-  Labels placed(sc);
+  std::vector<Label> labels;
+  for (const Candidate& c : candidates) {
+    labels.push_back({c.at + 9.0 * c.away + P{0.0, 4.0}, label_number(c.value), "middle",
+                      std::fabs(c.value)});
+  }
   out += "<g class=\"labels\" fill=\"";
   out += kLine[k];
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  std::size_t count = 0;
-  for (const Candidate& c : candidates) {
-    if (count == kMaxLabels) break;
-    const std::string body = label_number(c.value);
-    const P at = c.at + 9.0 * c.away + P{0.0, 4.0};
-    if (!placed.place(Labels::box(at, body.size()))) continue;
-    text(out, at, body);
-    ++count;
-  }
+  place_labels(out, sc, std::move(labels), kMaxLabels);
   out += "</g>\n</g>\n";
 }
 
@@ -989,8 +1017,8 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
   std::string loads = coloured(kLoadColour, "loads") +
                       ": nodal forces and moments as arrows with their size";
   if (sc.load_scale > 0.0) {
-    loads += ", distributed loads as outlines (" + label_number(kLoadDepth / sc.load_scale) +
-             " per unit of length drawn " + general(kLoadDepth) + " px deep)";
+    loads += ", distributed loads as outlines (" + label_number(sc.load_depth / sc.load_scale) +
+             " per unit of length drawn " + label_number(sc.load_depth) + " px deep)";
   }
   lines.push_back(loads);
   lines.push_back(coloured(kReactionColour, "reactions") +

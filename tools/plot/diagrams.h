@@ -37,6 +37,7 @@ struct Scene {
   std::array<double, 3> diagram_peak{};   // the largest |value| of N, V, M
   double deformation = 0.0;               // magnification of the displacements (0: none)
   double load_scale = 0.0;                // page units per unit of distributed load
+  double load_depth = 0.0;                // page units of the deepest load outline
   double px(double mx) const { return left + (mx - xmin) * scale; }
   double py(double my) const { return top + (ymax - my) * scale; }
 };
