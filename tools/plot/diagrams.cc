@@ -22,9 +22,10 @@ double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 double norm(P a) { return std::sqrt(dot(a, a)); }
 
 constexpr double kMargin = 90.0;        // room for supports, arrows and labels around the model
-constexpr double kMinWidth = 760.0;     // so that the legend fits
+constexpr double kMinWidth = 880.0;     // so that the legend fits
 constexpr double kOrdinateOfSize = 0.2;      // the largest ordinate, of the model's size
 constexpr double kOrdinateOfMember = 0.45;   // … and at most this much of the median member
+constexpr double kOrdinateOfBar = 0.25;      // … of a truss's median bar, whose N is a band
 constexpr double kDeformedOfSize = 0.06;     // the largest displacement drawn, of the size
 constexpr double kLoadDepth = 26.0;          // the largest distributed load, in page units
 constexpr double kArrow = 40.0;              // length of a force arrow
@@ -489,7 +490,8 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
     const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
     std::nth_element(lengths.begin(), mid, lengths.end());
     median_length = *mid;
-    ordinate = std::min(ordinate, kOrdinateOfMember * median_length);
+    ordinate = std::min(ordinate,
+                        (res.beams() ? kOrdinateOfMember : kOrdinateOfBar) * median_length);
   }
   std::array<double, 3> model_scale{};  // model units of ordinate per unit of value
   for (Diagram d : kDiagrams) {
@@ -835,7 +837,7 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
   const Nodes nodes(res);
   out += "<g id=\"deformed\" fill=\"none\" stroke=\"";
   out += kDeformedColour;
-  out += "\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\" data-magnification=\"" +
+  out += "\" stroke-width=\"1.1\" stroke-opacity=\"0.75\" stroke-dasharray=\"5 3\" data-magnification=\"" +
          general(sc.deformation) + "\">\n";
   std::size_t in_path = 0;
   for (const ElementResult& e : res.element_list) {
@@ -946,9 +948,15 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
       }
     }
     const double tiny = 1e-9 * sc.diagram_peak[k];
+    // A value at an end is written a little inside the member, clear of the outline's
+    // closing edge and of the next member's diagram.
+    const P along = page_dir(dir);
+    const double page_length = e.length * sc.scale;
     auto add = [&](double v, double x) {
       if (std::fabs(v) <= tiny) return;
-      const P on = point_at(outline, xs, x);
+      P on = point_at(outline, xs, x);
+      if (page_length > 60.0 && x <= 1e-9 * e.length) on = on + 14.0 * along;
+      if (page_length > 60.0 && x >= (1.0 - 1e-9) * e.length) on = on - 14.0 * along;
       candidates.push_back({v, on, (v >= 0.0 ? 1.0 : -1.0) * n});
     };
     add(ex.max, ex.at_max);
@@ -987,18 +995,18 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
     std::string l = coloured(kLine[k], diagram_letter(d), true);
     switch (d) {
       case Diagram::M:
-        l += ", bending moment: drawn on the tension side (positive M puts the member's "
-             "\u2212y side in tension)";
+        l += ", bending moment, drawn on the tension side (positive M: tension on the "
+             "member's \u2212y side)";
         break;
       case Diagram::V:
-        l += ", shear force (V = dM/dx): positive drawn on the member's +y side";
+        l += ", shear force (V = dM/dx), positive drawn on the member's +y side";
         break;
       case Diagram::N:
-        l += ", axial force (tension positive): positive drawn on the member's +y side";
+        l += ", axial force (tension positive), positive drawn on the member's +y side";
         break;
     }
     if (sc.diagram_scale[k] > 0.0) {
-      l += "; scale 50 px = " + label_number(50.0 / sc.diagram_scale[k]) + ", largest |" +
+      l += "; 50 px = " + label_number(50.0 / sc.diagram_scale[k]) + ", largest |" +
            diagram_letter(d) + "| " + label_number(sc.diagram_peak[k]);
     } else {
       l += "; zero on every member";
