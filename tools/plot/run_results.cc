@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "io/channel.h"
 #include "plot/folder.h"
 #include "plot/html_page.h"
 #include "plot/results_file.h"
@@ -25,7 +26,7 @@ int run_results(Platform& io, const Request& request) {
     for (Diagram d : request.diagrams) names.push_back(diagram_file(d));
     if (request.html) names.push_back(kPageFile);
     for (const std::string& n : names) {
-      if (exists_in_folder(io, n)) throw PlotError{open_failure(10, io.path(n))};
+      if (exists_in_folder(io, n)) throw PlotError{open_failure(kOpenExists, io.path(n))};
     }
     if (!request.diagrams.empty()) {
       bool stations = false;
