@@ -81,7 +81,11 @@ FileChannel::~FileChannel() {
 }
 
 int FileChannel::open_with(int flags) {
-  if (fd_ >= 0) return kOpenFailed;
+  if (fd_ >= 0 || sink_) return kOpenFailed;
+  if (io_.no_files) {
+    sink_ = true;
+    return 0;
+  }
   const std::string path = io_.path(file_name_);
   if ((flags & O_CREAT) == 0 && created_ && held_ >= 0) return reopen_held(path);
   // O_APPEND: what is written goes after the file's last record, also when something else has
@@ -128,6 +132,10 @@ int FileChannel::open_new() { return open_with(O_CREAT | O_EXCL); }
 int FileChannel::open_append() { return open_with(0); }
 
 int FileChannel::close() {
+  if (sink_) {
+    sink_ = false;
+    return 0;
+  }
   if (fd_ < 0) return EBADF;
   flush();
   if (created_ && held_ < 0) {
@@ -144,6 +152,7 @@ int FileChannel::close() {
 }
 
 void FileChannel::emit(std::string_view bytes) {
+  if (sink_) return;
   if (fd_ < 0) throw Fatal::on("write to a closed file", unit(), name());
   pending_ += bytes;
   if (pending_.size() >= (1u << 16)) flush();

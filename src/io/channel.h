@@ -99,7 +99,7 @@ class FileChannel : public Channel {
   int open_append();
   /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
   int close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return fd_ >= 0 || sink_; }
 
  protected:
   void emit(std::string_view bytes) override;
@@ -119,6 +119,7 @@ class FileChannel : public Channel {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   int held_ = -1;  // the created file's descriptor while the channel is closed
+  bool sink_ = false;  // open on no file (Platform::no_files): what is written goes nowhere
 };
 
 }  // namespace corvane

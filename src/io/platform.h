@@ -34,6 +34,9 @@ class Platform {
   /// The operator pause does not wait: it shows its prompt and ends its line, as when empty
   /// lines are fed to a keyboard that is no terminal.
   bool batch = false;
+  /// No output file is created: every open of a file channel succeeds and what is written
+  /// to it goes nowhere (a check of the input writes no file).
+  bool no_files = false;
 };
 
 /// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not

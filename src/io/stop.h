@@ -14,6 +14,11 @@ namespace corvane {
 struct Stop {
   std::string what;
   std::string where;
+
+  /// "corvane: stopped: <what>, <where>".
+  std::string line() const {
+    return "corvane: stopped: " + what + (where.empty() ? "" : ", " + where);
+  }
 };
 
 /// A failure the program does not handle itself: end of input during a read, an I/O

@@ -15,6 +15,7 @@
 
 #include "io/platform.h"
 #include "io/process.h"
+#include "main/check.h"
 #include "main/options.h"
 #include "main/run_analysis.h"
 
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
   corvane::SystemPlatform io;
   if (!options.folder.empty()) io.folder.clear();  // -C wins over $CORVANE_DIR
   io.batch = options.batch;
+  if (options.check) return corvane::run_check(io);
   return corvane::run_program(io);
 }

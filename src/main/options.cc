@@ -44,6 +44,11 @@ const Option kOptions[] = {
        o.batch = true;
        return true;
      }},
+    {"--check", "", "", "read the input, run nothing, list what it probably does not mean",
+     [](Options& o, std::string_view) {
+       o.check = true;
+       return true;
+     }},
     {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)", enter_folder},
 };
 

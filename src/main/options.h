@@ -14,6 +14,7 @@ struct Options {
   bool help = false;     // -h, --help: print the help text and end
   bool version = false;  // --version: print the version and end
   bool batch = false;    // --batch: the operator pauses do not wait for the keyboard
+  bool check = false;    // --check: list what the input probably does not mean, run nothing
   /// -C DIR: the folder to run in; a later relative -C is taken within the earlier one.
   /// Empty when not given.
   std::string folder;

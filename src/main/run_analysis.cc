@@ -133,7 +133,7 @@ int run_program(Platform& io) {
       if (s.input_not_finite || s.results_not_finite) status = 1;
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where.
-      io.error_line("corvane: stopped: " + st.what + (st.where.empty() ? "" : ", " + st.where));
+      io.error_line(st.line());
       status = 1;  // a failed run to whoever called it; console and files stay as they are
     } catch (const Fatal& f) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first

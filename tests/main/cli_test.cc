@@ -46,7 +46,8 @@ TEST(CommandLine, UnknownArgumentsAreRefused) {
   for (const auto& [args, why] : refused) {
     const ExeResult r = run_executable(CORVANE_EXE, args, dir.path(), "", "\n\n\n");
     EXPECT_EQ(2, r.status) << why;
-    EXPECT_EQ("corvane: " + why + "\nusage: corvane [-h | --help] [--version] [--batch] [-C DIR]\n",
+    EXPECT_EQ("corvane: " + why +
+                  "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]\n",
               r.err);
     EXPECT_EQ("", r.out);
   }
@@ -75,6 +76,26 @@ TEST(CommandLine, DashCRunsInTheFolderGivenRelativeOrAbsolute) {
   std::filesystem::remove(dir.file("a/b/corvane_out.txt"));
   run_executable(CORVANE_EXE, {"--batch"}, dir.path(), dir.file("a/b"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("a/b/corvane_out.txt")));
+}
+
+TEST(CommandLine, CheckListsTheFindingsWithoutARun) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("model"));
+  // A complete model whose load names an equation the model does not have.
+  write_file(dir.file("model/corvane_inp.txt"),
+             "(MEMO)\nEND\n(SYSTEM)\nINPNEQ = 1\nMENTS = 1\nNODES = 2\nNSECTS = 1\nEND\n(NODE)\n"
+             "NODE= 1 : 0.0 0.0\nNODE= 2 : 1.0 0.0\nEND\n(ELE)\nELE= 1 : 1 2 : 1\nEND\n(SECTYP)\n"
+             "TYP= 1 : 1.0 1.0\nEND\n(DOF)\nELE= 1 : 0 0 0 1 2 3\nEND\n(LOAD)\nNEQ= 4 : 1.0\nEND\n"
+             "(QUIT)\n");
+  // No keyboard input at all: the check never waits.
+  const ExeResult r = run_executable(CORVANE_EXE, {"--check", "-C", "model"}, dir.path());
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_EQ("corvane_inp.txt:23: the load is dropped: equation 4 is not in 1 ... NDOFS = 3: "
+            "\"NEQ= 4 : 1.0\"\n1 finding in corvane_inp.txt\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.file("model")),
+                             std::filesystem::directory_iterator()));
 }
 
 TEST(CommandLine, DashCOfAMissingFolderIsRefused) {

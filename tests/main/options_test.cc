@@ -14,6 +14,7 @@ struct Accepted {
   std::vector<std::string_view> args;
   bool help, version, batch;
   std::string folder;
+  bool check = false;
 };
 
 TEST(Options, AcceptedArgumentLists) {
@@ -35,6 +36,7 @@ TEST(Options, AcceptedArgumentLists) {
       {{"-C", "a/", "-C", "b"}, false, false, false, "a/b"},
       {{"-C", "a", "-C", "/abs"}, false, false, false, "/abs"},
       {{"--batch", "-C", "-h"}, false, false, true, "-h"},  // a value is taken as it stands
+      {{"--check", "-C", "run"}, false, false, false, "run", true},
   };
   for (const Accepted& c : cases) {
     Options o;
@@ -46,6 +48,7 @@ TEST(Options, AcceptedArgumentLists) {
     EXPECT_EQ(c.version, o.version) << shown;
     EXPECT_EQ(c.batch, o.batch) << shown;
     EXPECT_EQ(c.folder, o.folder) << shown;
+    EXPECT_EQ(c.check, o.check) << shown;
   }
 }
 
@@ -73,11 +76,11 @@ TEST(Options, RefusedArgumentListsSayWhy) {
 }
 
 TEST(Options, UsageAndHelpNameEveryOption) {
-  EXPECT_EQ("usage: corvane [-h | --help] [--version] [--batch] [-C DIR]", usage_line());
+  EXPECT_EQ("usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]", usage_line());
   const std::string help = help_text();
   EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
   for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
-                           "\n  -C DIR          "}) {
+                           "\n  --check         ", "\n  -C DIR          "}) {
     EXPECT_NE(std::string::npos, help.find(line)) << line;
   }
   EXPECT_EQ('\n', help.back());

@@ -1,0 +1,418 @@
+// The check of an input file, section by section as the readers walk it, then over the model.
+#include "input/lint.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "input/fields.h"
+#include "input/line_reader.h"
+#include "io/files.h"
+
+namespace corvane {
+
+namespace {
+
+// A word of a line (a run of non-blank characters) and its columns.
+struct Word {
+  std::string text;
+  int first;
+  int last;
+};
+
+std::vector<Word> words_of(const std::string& line) {
+  std::vector<Word> words;
+  const int n = std::min<int>(kLineWidth, static_cast<int>(line.size()));
+  for (int c = 1; c <= n; ++c) {
+    if (line[static_cast<std::size_t>(c - 1)] == ' ') continue;
+    const int first = c;
+    while (c < n && line[static_cast<std::size_t>(c)] != ' ') ++c;
+    words.push_back({line.substr(static_cast<std::size_t>(first - 1),
+                                 static_cast<std::size_t>(c - first + 1)),
+                     first, c});
+  }
+  return words;
+}
+
+std::string trimmed(std::string text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+bool all_digits(std::string_view w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// A number that ends in its exponent letter, as "2.0E" of "2.0E 6".
+bool ends_in_exponent_letter(std::string_view w) {
+  if (w.size() < 2 || !is_exponent_letter(w.back())) return false;
+  w.remove_suffix(1);
+  if (w.front() == '+' || w.front() == '-') w.remove_prefix(1);
+  bool digit = false;
+  for (char c : w) {
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != '.') return false;
+  }
+  return digit;
+}
+
+// An exponent written on its own: digits with an optional sign.
+bool is_exponent(std::string_view w) {
+  if (!w.empty() && (w.front() == '+' || w.front() == '-')) w.remove_prefix(1);
+  return all_digits(w);
+}
+
+// A group of three digits as the rest of a number written with a blank for its thousands,
+// as "000.0" of "10 000.0": three digits, then the end, a point or an exponent.
+bool is_thousands_group(std::string_view w) {
+  if (w.size() < 3 || !all_digits(w.substr(0, 3))) return false;
+  return w.size() == 3 || w[3] == '.' || is_exponent_letter(w[3]);
+}
+
+std::string quoted(std::string_view w) {
+  std::string q(1, '"');
+  q += w;
+  q += '"';
+  return q;
+}
+
+const char* const kSlotNames[] = {"X", "Y", "rotation"};
+
+// The six-character keywords of (SYSTEM) that set a field, besides ELE_LIB and CODE.
+bool known_keyword(const std::string& keyword) {
+  static const char* const keywords[] = {"MENTS ", "NODES ", "NSECTS", "INPNEQ", "INWAIT",
+                                         "IPELEK", "IPSYSK", "IPPVEC", "IPSOLV", "IPHIDN",
+                                         "ICGINI", "ICGDEF", "ICGXLS", "NCGDEF", "SCGDEF"};
+  return std::find(std::begin(keywords), std::end(keywords), keyword) != std::end(keywords);
+}
+
+// A line as the findings name it.
+struct Place {
+  std::int64_t line = 0;
+  std::string text;
+};
+
+class Walk {
+ public:
+  explicit Walk(Session& s) : s_(s), m_(s.m), in_(s.io, kInputFile) {}
+
+  std::vector<Finding> run() {
+    if (in_.open() != 0) return {};  // read_input has read it just now
+    // read_input has checked every header and closing line; the walk takes them as they come.
+    memo();
+    section(&Walk::system_line);
+    node_line_.resize(static_cast<std::size_t>(m_.NODES) + 1);
+    ele_line_.resize(static_cast<std::size_t>(m_.MENTS) + 1);
+    dof_line_.resize(static_cast<std::size_t>(m_.NODES) + 1);
+    section(&Walk::node_line);
+    section(&Walk::ele_line);
+    section(&Walk::sectyp_line);
+    section(m_.INPNEQ == 1 ? &Walk::dof_element_line : &Walk::dof_node_line, &dof_header_);
+    section(&Walk::load_line);
+    next();  // (QUIT)
+    in_.close();
+    model();
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return std::move(found_);
+  }
+
+ private:
+  // Reads the next non-comment line; notes characters past column 80 that no comment covers.
+  bool next() {
+    if (!next_line(in_, line_)) return false;
+    if (in_.last_line_was_cut() && in_.last_line().find('!') == std::string::npos) {
+      note("characters past column 80 are not read (the line is cut there)");
+    }
+    return true;
+  }
+
+  Place here() const { return {in_.line_number(), trimmed(in_.last_line())}; }
+  void note(std::string message) { note(here(), std::move(message)); }
+  void note(const Place& p, std::string message) {
+    found_.push_back({p.line, p.text, std::move(message)});
+  }
+
+  void memo() {
+    next();  // (MEMO)
+    while (next() && !contains(line_, "END      ")) {
+    }
+  }
+
+  // A section: its header line (noted in `header` when given), then `each` on every body
+  // line up to the closing line.
+  void section(void (Walk::*each)(), Place* header = nullptr) {
+    next();
+    if (header != nullptr) *header = here();
+    while (next() && !contains(line_, "END")) {
+      read_.clear();
+      (this->*each)();
+    }
+  }
+
+  // The fields a reader takes, noted by their last columns.
+  std::string after(const std::string& l, std::string_view mark, int& iend) {
+    std::string w = field_after(s_, l, mark, iend);
+    read_.push_back(iend);
+    return w;
+  }
+  std::string following(const std::string& l, int& iend) {
+    std::string w = next_field(s_, l, iend);
+    read_.push_back(iend);
+    return w;
+  }
+
+  // The words after the line's first "=" that no reader takes, and a read number that a
+  // blank seems to have split from its next word. `keys` are words that are read as keys.
+  void unread_words(std::initializer_list<std::string_view> keys = {}) {
+    const int eq = index_of(line_, "=");
+    const std::vector<Word> words = words_of(line_);
+    std::string unread;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const Word& w = words[i];
+      if (w.last <= eq || w.text == ":") continue;
+      if (is_read(w) && i + 1 < words.size()) split_number(w, words[i + 1], words);
+      if (is_read(w)) continue;
+      bool key = false;
+      for (std::string_view k : keys) key = key || w.text.find(k) != std::string::npos;
+      if (key) continue;
+      if (!unread.empty()) unread += ' ';
+      unread += w.text;
+    }
+    if (!unread.empty()) note("words after the values the line needs are not read: " + quoted(unread));
+  }
+
+  bool is_read(const Word& w) const {
+    return std::find(read_.begin(), read_.end(), w.last) != read_.end();
+  }
+
+  // A number read from `w` that seems to go on in `next`: an exponent letter and then its
+  // digits ("2.0E 6"), or up to three digits and then a group of three ("10 000.0") where
+  // the group is not read as a value of its own, or more words follow, or it begins with 0.
+  void split_number(const Word& w, const Word& next, const std::vector<Word>& words) {
+    if (ends_in_exponent_letter(w.text) && is_exponent(next.text)) {
+      note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " (exponent 0) and " +
+           next.text + ": write the exponent without a blank, as " + w.text + next.text);
+      return;
+    }
+    std::string sign_less = w.text;
+    if (!sign_less.empty() && (sign_less[0] == '+' || sign_less[0] == '-')) sign_less.erase(0, 1);
+    const bool words_left = words.back().last > next.last;
+    if (all_digits(sign_less) && sign_less.size() <= 3 && is_thousands_group(next.text) &&
+        (words_left || !is_read(next) || next.text[0] == '0')) {
+      note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " and " +
+           next.text + ": write " + w.text + next.text + " without the blank");
+    }
+  }
+
+  void system_line() {
+    const int e = index_of(line_, "=");
+    int iend = 0;
+    if (contains(line_, "ELE_LIB")) return;  // all the rest of the line is the family
+    if (contains(line_, "CODE")) {
+      // The whole line is searched for XY and then for PL.
+      if (contains(line_, "XY") && contains(line_, "PL")) {
+        note("the line holds both XY and PL: CODE is PL (angle and radius)");
+      }
+      after(line_, "=", iend);
+      unread_words({"XY", "PL"});
+      return;
+    }
+    const std::string name = trimmed(get_name_eq(s_, line_, e));
+    const std::string keyword = get_name_eq(s_, line_, e).substr(0, 6);
+    if (!known_keyword(keyword)) {
+      std::string why = "(SYSTEM) has no keyword " + trimmed(keyword) + ": the line sets nothing";
+      if (std::any_of(keyword.begin(), keyword.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        why += " (keywords are written in capitals)";
+      }
+      note(why);
+    } else if (name != trimmed(keyword)) {
+      note("the name " + quoted(name) + " is read as the keyword " + trimmed(keyword) +
+           " (only its first six characters count)");
+    }
+    after(line_, "=", iend);
+    unread_words();
+  }
+
+  void node_line() {
+    int iend = 0;
+    const int n = get_int(s_, after(line_, "=", iend));
+    after(line_, ":", iend);
+    following(line_, iend);
+    if (n >= 1 && n <= m_.NODES) node_line_[static_cast<std::size_t>(n)] = here();
+    unread_words();
+  }
+
+  void ele_line() {
+    int iend = 0;
+    const int e = get_int(s_, after(line_, "=", iend));
+    after(line_, ":", iend);
+    following(line_, iend);
+    std::string blanked = line_;
+    blank_through(blanked, iend);
+    after(blanked, ":", iend);
+    if (e >= 1 && e <= m_.MENTS) ele_line_[static_cast<std::size_t>(e)] = here();
+    unread_words();
+  }
+
+  void sectyp_line() {
+    int iend = 0;
+    after(line_, "=", iend);
+    after(line_, ":", iend);
+    following(line_, iend);
+    unread_words();
+  }
+
+  void dof_node_line() {
+    int iend = 0;
+    const int n = get_int(s_, after(line_, "=", iend));
+    const std::string code = after(line_, ":", iend);
+    if (n >= 1 && n <= m_.NODES) dof_line_[static_cast<std::size_t>(n)] = here();
+    for (int k = 0; k < 3; ++k) {
+      const char c = code[static_cast<std::size_t>(k)];
+      if (c == '0' || c == '1' || c == 'A' || c == 'B' || c == 'C') continue;
+      const std::string ch = quoted(std::string(1, c));
+      if (c >= 'a' && c <= 'z') {
+        note("the DOF code character " + ch + " (" + kSlotNames[k] +
+             ") is a lower-case letter and means nothing (links are A, B, C in capitals): "
+             "the slot stays restrained");
+      } else {
+        note("the DOF code character " + ch + " (" + kSlotNames[k] +
+             ") is none of 0, 1, A, B, C and means nothing: the slot stays restrained");
+      }
+    }
+    unread_words();
+  }
+
+  void dof_element_line() {
+    int iend = 0;
+    after(line_, "=", iend);
+    iend = index_of(line_, ":");
+    for (int j = 1; j <= m_.NDOFEL; ++j) following(line_, iend);
+    unread_words();
+  }
+
+  void load_line() {
+    int iend = 0;
+    const bool ele = contains(line_, "ELE"), node = contains(line_, "NODE"),
+               neq = contains(line_, "NEQ");
+    if (ele && (contains(line_, "GBL") || contains(line_, "LCL"))) {
+      after(line_, "=", iend);
+      iend = index_of(line_, ":");
+      for (int j = 1; j <= 4; ++j) following(line_, iend);
+      unread_words({"GBL", "LCL"});
+    } else if (neq && m_.INPNEQ == 1) {
+      const int eq = get_int(s_, after(line_, "=", iend));
+      after(line_, ":", iend);
+      if (eq < 1 || eq > m_.NDOFS) {
+        note("the load is dropped: equation " + std::to_string(eq) + " is not in 1 ... NDOFS = " +
+             std::to_string(m_.NDOFS));
+      }
+      unread_words();
+    } else if (node && m_.INPNEQ == 0) {
+      const int n = get_int(s_, after(line_, "=", iend));
+      const int k = get_int(s_, after(line_, ":", iend));
+      std::string blanked = line_;
+      blank_through(blanked, iend);
+      after(blanked, ":", iend);
+      if (m_.NEQNOD(n, k) == 0) {
+        note("the load is dropped: slot " + std::string(kSlotNames[k - 1]) + " of node " +
+             std::to_string(n) + " is restrained (it has no equation)");
+      }
+      unread_words();
+    }
+  }
+
+  // Findings the model shows once it is read.
+  void model() {
+    std::vector<bool> used(static_cast<std::size_t>(m_.NODES) + 1, false);
+    std::map<std::pair<int, int>, std::int64_t> pairs;
+    for (std::int64_t e = 1; e <= m_.MENTS; ++e) {
+      const int a = m_.IENODE(e, 1), b = m_.IENODE(e, 2);
+      used[static_cast<std::size_t>(a)] = used[static_cast<std::size_t>(b)] = true;
+      const Place& at = ele_line_[static_cast<std::size_t>(e)];
+      if (a == b) {
+        note(at, "element " + std::to_string(e) + " runs from node " + std::to_string(a) +
+                     " to itself: it has no length, and the run stops at it");
+      } else if (m_.XYNODE(a, 1) == m_.XYNODE(b, 1) && m_.XYNODE(a, 2) == m_.XYNODE(b, 2)) {
+        note(at, "the end nodes " + std::to_string(a) + " and " + std::to_string(b) +
+                     " of element " + std::to_string(e) +
+                     " lie at the same point: it has no length, and the run stops at it");
+      }
+      const auto key = std::minmax(a, b);
+      const auto [it, fresh] = pairs.emplace(key, e);
+      if (!fresh) {
+        note(at, "element " + std::to_string(e) + " joins the same two nodes as element " +
+                     std::to_string(it->second));
+      }
+    }
+    for (std::int64_t n = 1; n <= m_.NODES; ++n) {
+      if (!used[static_cast<std::size_t>(n)]) {
+        note(node_line_[static_cast<std::size_t>(n)],
+             "node " + std::to_string(n) + " is used by no element");
+      }
+    }
+    free_slots_no_element_stiffens();
+  }
+
+  // An equation that no element's DOFs take has nothing on its diagonal: the decomposition
+  // meets a zero pivot there.
+  void free_slots_no_element_stiffens() {
+    std::vector<bool> taken(static_cast<std::size_t>(std::max(m_.NDOFS, 0)) + 1, false);
+    for (std::int64_t e = 1; e <= m_.MENTS; ++e) {
+      for (int j = 1; j <= m_.NDOFEL; ++j) {
+        const int q = m_.NEQELE(e, j);
+        if (q >= 1 && q <= m_.NDOFS) taken[static_cast<std::size_t>(q)] = true;
+      }
+    }
+    const std::string end = ", so the run stops with a zero pivot (restrain it with 0, or add "
+                            "the member that holds it)";
+    if (m_.INPNEQ == 1) {
+      for (int q = 1; q <= m_.NDOFS; ++q) {
+        if (!taken[static_cast<std::size_t>(q)]) {
+          note(dof_header_, "equation " + std::to_string(q) + " is taken by no element" + end);
+        }
+      }
+      return;
+    }
+    std::set<int> named;  // an equation shared by linked slots is named once
+    for (std::int64_t n = 1; n <= m_.NODES; ++n) {
+      std::string slots, equations;
+      int count = 0;
+      for (int k = 1; k <= 3; ++k) {
+        const int q = m_.NEQNOD(n, k);
+        if (q < 1 || taken[static_cast<std::size_t>(q)] || !named.insert(q).second) continue;
+        if (count++ > 0) {
+          slots += ", ";
+          equations += ", ";
+        }
+        slots += kSlotNames[k - 1];
+        equations += std::to_string(q);
+      }
+      if (count == 0) continue;
+      note(dof_line_[static_cast<std::size_t>(n)],
+           (count == 1 ? "the free slot " : "the free slots ") + slots + " of node " +
+               std::to_string(n) + (count == 1 ? " (equation " : " (equations ") + equations +
+               (count == 1 ? ") is" : ") are") + " stiffened by no element" + end);
+    }
+  }
+
+  Session& s_;
+  Model& m_;
+  InputFile in_;
+  std::string line_;
+  std::vector<int> read_;  // last columns of the fields read from the line in hand
+  std::vector<Finding> found_;
+  std::vector<Place> node_line_, ele_line_, dof_line_;  // by node, element, node
+  Place dof_header_;
+};
+
+}  // namespace
+
+std::vector<Finding> check_input(Session& s) { return Walk(s).run(); }
+
+}  // namespace corvane

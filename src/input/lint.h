@@ -1,0 +1,32 @@
+// The check of an input file: constructs that are legal, so that a run reads them without a
+// word, but that probably do not say what the user meant. Unknown (SYSTEM) keywords, words a
+// line has but nobody reads, a number split by a blank, characters past column 80, DOF code
+// characters that mean nothing, loads the run drops, nodes no element uses, elements of no
+// length or on the same two nodes, and free slots that no element stiffens.
+//
+// The check walks the file a second time beside the model a run has read from it, through the
+// same line reader and field parsers, so a line means to it what it means to the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/session.h"
+
+namespace corvane {
+
+/// One finding: the line it is about (numbered as the stop line numbers them, comment lines
+/// counted), that line's first 80 columns as written without the trailing blanks, and what
+/// is probably wrong, in plain words.
+struct Finding {
+  std::int64_t line = 0;
+  std::string text;
+  std::string message;
+};
+
+/// Reads the input file of `s` again, beside the model that read_input has read from it (it
+/// must have returned), and returns every finding in the order of the lines.
+std::vector<Finding> check_input(Session& s);
+
+}  // namespace corvane

@@ -1,0 +1,200 @@
+// The check of the input (corvane --check): each kind of finding on the line it is about,
+// nothing for the shipped examples, and the statuses of a clean, a doubtful, a stopped and a
+// fatal input.
+#include "input/lint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/model_text.h"
+#include "main/check.h"
+#include "test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+struct Checked {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Checked check(const std::string& text) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", text);
+  MemoryPlatform io(dir.path());
+  Checked c;
+  c.status = run_check(io);
+  c.out = io.console;
+  c.err = io.errors;
+  // Nothing but the input file is left in the folder.
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.exists();
+  EXPECT_EQ(1u, files);
+  return c;
+}
+
+struct LintCase {
+  const char* name;
+  std::function<void(ModelText&)> change;
+  std::vector<std::string> findings;  // the lines of the list, without the count
+};
+
+// The default model's line numbers: (MEMO) 1-3, (SYSTEM) 4-10, (NODE) 11-15, (ELE) 16-19,
+// (SECTYP) 20-22, (DOF) 23-27, (LOAD) 28-30, (QUIT) 31.
+TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
+  const std::string far_y = "NODE= 3 : 4.0" + std::string(63, ' ') + "-31.5";  // "-" at 77
+  const LintCase cases[] = {
+      {"unknown keywords",
+       [](ModelText& t) { t.system.replace(t.system.find("CODE"), 0, "NODS = 4\nments = 2\n"); },
+       {"corvane_inp.txt:6: (SYSTEM) has no keyword NODS: the line sets nothing: \"NODS = 4\"",
+        "corvane_inp.txt:7: (SYSTEM) has no keyword ments: the line sets nothing (keywords are "
+        "written in capitals): \"ments = 2\""}},
+      {"a keyword longer than six characters",
+       [](ModelText& t) { t.system.replace(t.system.find("NSECTS"), 6, "NSECTS2"); },
+       {"corvane_inp.txt:9: the name \"NSECTS2\" is read as the keyword NSECTS (only its first six "
+        "characters count): \"NSECTS2 = 1\""}},
+      {"a second value in (SYSTEM)",
+       [](ModelText& t) { t.system.replace(t.system.find("MENTS = 2"), 9, "MENTS = 2 3"); },
+       {"corvane_inp.txt:7: words after the values the line needs are not read: \"3\": "
+        "\"MENTS = 2 3\""}},
+      {"CODE with both forms",
+       [](ModelText& t) { t.system.replace(t.system.find("CODE = XY"), 9, "CODE = XY PL"); },
+       // In polar form nodes 1 and 2 lie at the radius 0 both.
+       {"corvane_inp.txt:6: the line holds both XY and PL: CODE is PL (angle and radius): "
+        "\"CODE = XY PL\"",
+        "corvane_inp.txt:17: the end nodes 1 and 2 of element 1 lie at the same point: it has no "
+        "length, and the run stops at it: \"ELE= 1 : 1 2 : 1\""}},
+      {"an exponent after a blank",
+       [](ModelText& t) { t.sectyp = "(SECTYP)\nTYP= 1 : 2.0E 6  10000.0\nEND\n"; },
+       {"corvane_inp.txt:21: \"2.0E 6\" is read as two numbers, 2.0E (exponent 0) and 6: write "
+        "the exponent without a blank, as 2.0E6: \"TYP= 1 : 2.0E 6  10000.0\"",
+        "corvane_inp.txt:21: words after the values the line needs are not read: \"10000.0\": "
+        "\"TYP= 1 : 2.0E 6  10000.0\""}},
+      {"thousands after a blank, the group left over",
+       [](ModelText& t) { t.sectyp = "(SECTYP)\nTYP= 1 : 20000.0  1 500.0\nEND\n"; },
+       {"corvane_inp.txt:21: \"1 500.0\" is read as two numbers, 1 and 500.0: write 1500.0 "
+        "without the blank: \"TYP= 1 : 20000.0  1 500.0\"",
+        "corvane_inp.txt:21: words after the values the line needs are not read: \"500.0\": "
+        "\"TYP= 1 : 20000.0  1 500.0\""}},
+      {"thousands after a blank, read as the next value",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  0.0"), 8, "4 000.0  0.0"); },
+       {"corvane_inp.txt:13: \"4 000.0\" is read as two numbers, 4 and 000.0: write 4000.0 "
+        "without the blank: \"NODE= 2 : 4 000.0  0.0\"",
+        "corvane_inp.txt:13: words after the values the line needs are not read: \"0.0\": "
+        "\"NODE= 2 : 4 000.0  0.0\""}},
+      {"a value across column 80",
+       [&](ModelText& t) { t.node.replace(t.node.find("NODE= 3 : 4.0  3.0"), 18, far_y); },
+       {"corvane_inp.txt:14: characters past column 80 are not read (the line is cut there): \"" +
+        far_y.substr(0, 80) + "\""}},
+      {"DOF code characters that mean nothing, and the load on the slot they leave restrained",
+       [](ModelText& t) { t.dof.replace(t.dof.find("NODE= 3 : 111"), 13, "NODE= 3 : a12"); },
+       {"corvane_inp.txt:26: the DOF code character \"a\" (X) is a lower-case letter and means "
+        "nothing (links are A, B, C in capitals): the slot stays restrained: \"NODE= 3 : a12\"",
+        "corvane_inp.txt:26: the DOF code character \"2\" (rotation) is none of 0, 1, A, B, C "
+        "and means nothing: the slot stays restrained: \"NODE= 3 : a12\"",
+        "corvane_inp.txt:29: the load is dropped: slot X of node 3 is restrained (it has no "
+        "equation): \"NODE= 3 : 1 : 10.0\""}},
+      {"loads on no equation of the element form",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("END"), 0, "INPNEQ = 1\n");
+         t.dof = "(DOF)\nELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 3 4 5 6\nEND\n";
+         t.load = "(LOAD)\nNEQ= 9 : 1.0\nNEQ= 0 : 1.0\nNEQ= 6 : 1.0\nEND\n";
+       },
+       {"corvane_inp.txt:29: the load is dropped: equation 9 is not in 1 ... NDOFS = 6: "
+        "\"NEQ= 9 : 1.0\"",
+        "corvane_inp.txt:30: the load is dropped: equation 0 is not in 1 ... NDOFS = 6: "
+        "\"NEQ= 0 : 1.0\""}},
+      {"a node no element uses, free in every slot",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NODES = 3"), 9, "NODES = 4");
+         t.node.replace(t.node.find("END"), 0, "NODE= 4 : 8.0  0.0\n");
+         t.dof.replace(t.dof.find("END"), 0, "NODE= 4 : 111\n");
+       },
+       {"corvane_inp.txt:15: node 4 is used by no element: \"NODE= 4 : 8.0  0.0\"",
+        "corvane_inp.txt:28: the free slots X, Y, rotation of node 4 (equations 7, 8, 9) are "
+        "stiffened by no element, so the run stops with a zero pivot (restrain it with 0, or add "
+        "the member that holds it): \"NODE= 4 : 111\""}},
+      {"a free rotation in a truss",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("B2D_LIN"), 7, "T2D_LIN");
+         t.dof = "(DOF)\nNODE= 1 : 000\nNODE= 2 : 111\nNODE= 3 : 110\nEND\n";
+       },
+       {"corvane_inp.txt:25: the free slot rotation of node 2 (equation 3) is stiffened by no "
+        "element, so the run stops with a zero pivot (restrain it with 0, or add the member "
+        "that holds it): \"NODE= 2 : 111\""}},
+      {"an element of no length",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  3.0"), 8, "4.0  0.0"); },
+       {"corvane_inp.txt:18: the end nodes 2 and 3 of element 2 lie at the same point: it has no "
+        "length, and the run stops at it: \"ELE= 2 : 2 3 : 1\""}},
+      {"two elements on the same nodes",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("MENTS = 2"), 9, "MENTS = 3");
+         t.ele.replace(t.ele.find("END"), 0, "ELE= 3 : 3 2 : 1\n");
+       },
+       {"corvane_inp.txt:19: element 3 joins the same two nodes as element 2: "
+        "\"ELE= 3 : 3 2 : 1\""}},
+  };
+  for (const LintCase& c : cases) {
+    ModelText t;
+    c.change(t);
+    const Checked got = check(t.text());
+    std::string want;
+    for (const std::string& f : c.findings) want += f + "\n";
+    want += std::to_string(c.findings.size()) + (c.findings.size() == 1 ? " finding" : " findings") +
+            " in corvane_inp.txt\n";
+    EXPECT_EQ(want, got.out) << c.name;
+    EXPECT_EQ(1, got.status) << c.name;
+    EXPECT_EQ("", got.err) << c.name;
+  }
+}
+
+TEST(Check, LegalConstructsThatMeanWhatTheySayAreNoFindings) {
+  ModelText t;
+  t.memo = "(MEMO)\nthe frame of the manual\nEND\n";
+  t.system = "(SYSTEM)\nELE_LIB = B2D_LIN   ! the beam\nCODE = XY\nMENTS = 2\nNODES = 3\n"
+             "NSECTS = 1\nSCGDEF = 1.5E2\nEND\n";
+  t.node = "(NODE)\nNODE= 1 : 0.0  0.0\nNODE= 2 : 100 200 ! two numbers\nNODE= 3 : 4.0  3.0\nEND\n";
+  t.load = "(LOAD)\nNODE= 3 : 1 : 10.0\nELE= 1 GBL : 0.0 -2.0 0.0 -2.0\nNODE= 2 : 2  -1E3\nEND\n";
+  const Checked got = check(t.text());
+  EXPECT_EQ("no findings in corvane_inp.txt\n", got.out);
+  EXPECT_EQ(0, got.status);
+}
+
+TEST(Check, TheExamplesHaveNoFindings) {
+  const std::filesystem::path examples = std::filesystem::path(CORVANE_CASES) / ".." / ".." / "examples";
+  int seen = 0;
+  for (const auto& e : std::filesystem::directory_iterator(examples)) {
+    if (!std::filesystem::exists(e.path() / "corvane_inp.txt")) continue;
+    ++seen;
+    const Checked got = check(read_file((e.path() / "corvane_inp.txt").string()));
+    EXPECT_EQ("no findings in corvane_inp.txt\n", got.out) << e.path();
+    EXPECT_EQ(0, got.status) << e.path();
+  }
+  EXPECT_EQ(5, seen);
+}
+
+TEST(Check, AStopIsTheStopLineAndAFatalErrorStatusTwo) {
+  ModelText t;
+  t.quit = "QUIT\n";
+  const Checked stopped = check(t.text());
+  EXPECT_EQ(1, stopped.status);
+  EXPECT_EQ("", stopped.out);
+  EXPECT_EQ("corvane: stopped: the line after the (LOAD) section's END must be \"(QUIT)\", at line "
+            "31 of corvane_inp.txt: \"QUIT\"\n",
+            stopped.err);
+
+  t.quit = "";
+  const Checked fatal = check(t.text());
+  EXPECT_EQ(2, fatal.status);
+  EXPECT_EQ("", fatal.out);
+  EXPECT_EQ("corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n",
+            fatal.err);
+}
+
+}  // namespace
+}  // namespace corvane::testing
