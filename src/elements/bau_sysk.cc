@@ -10,7 +10,7 @@
 #include "elements/element.h"
 #include "elements/member_axes.h"
 #include "io/report.h"
-#include "solver/skyline.h"
+#include "solver/profile.h"
 
 namespace corvane {
 

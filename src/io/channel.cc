@@ -159,21 +159,14 @@ void FileChannel::emit(std::string_view bytes) {
 }
 
 void FileChannel::flush() {
-  const char* p = pending_.data();
-  std::size_t left = pending_.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      pending_.clear();
-      take_back_block();
-      throw Fatal::on("error during write", unit(), name());
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-    block_written_ += n;
-  }
+  const std::size_t written = write_all(fd_, pending_.data(), pending_.size());
+  block_written_ += static_cast<off_t>(written);
+  const bool failed = written < pending_.size();
   pending_.clear();
+  if (failed) {
+    take_back_block();
+    throw Fatal::on("error during write", unit(), name());
+  }
 }
 
 void FileChannel::take_back_block() {

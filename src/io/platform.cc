@@ -11,6 +11,19 @@
 
 namespace corvane {
 
+std::size_t write_all(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
 std::string Platform::path(std::string_view file_name) const {
   if (folder.empty()) return std::string(file_name);
   std::string p = folder;
@@ -39,20 +52,12 @@ void SystemPlatform::console_write(std::string_view bytes) {
 }
 
 void SystemPlatform::console_flush() {
-  const char* p = out_.data();
-  std::size_t left = out_.size();
-  while (left > 0 && !console_failed_) {
-    ssize_t n = ::write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      // The console cannot take the run's records: that ends the run as a fatal error, once;
-      // whatever comes after has nowhere to go and is dropped.
-      console_failed_ = true;
-      out_.clear();
-      throw Fatal::on("error during write", 6, "stdout");
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (!console_failed_ && write_all(STDOUT_FILENO, out_.data(), out_.size()) < out_.size()) {
+    // The console cannot take the run's records: that ends the run as a fatal error, once;
+    // whatever comes after has nowhere to go and is dropped.
+    console_failed_ = true;
+    out_.clear();
+    throw Fatal::on("error during write", 6, "stdout");
   }
   out_.clear();
 }
@@ -80,17 +85,7 @@ void SystemPlatform::error_line(std::string_view line) {
   }
   std::string l(line);
   l += '\n';
-  const char* p = l.data();
-  std::size_t left = l.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  write_all(STDERR_FILENO, l.data(), l.size());  // a failure has nowhere to be reported
 }
 
 MemoryPlatform::MemoryPlatform(std::string folder_path, std::deque<std::string> lines,

@@ -10,6 +10,11 @@
 
 namespace corvane {
 
+/// Writes the `size` bytes at `data` to the descriptor `fd`, going on after a partial write and
+/// after an interruption. Returns the bytes written: `size`, or fewer when a write failed
+/// (errno then says why).
+std::size_t write_all(int fd, const char* data, std::size_t size);
+
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -1,4 +1,4 @@
-// The report file and the input echo.
+// The report file.
 //
 // The report is opened and closed around every block written to it: the first open of the
 // run creates it, every later open appends. So the file on disk is complete up to the last
@@ -13,8 +13,5 @@ namespace corvane {
 void open_outfile(Session& s);
 /// Disconnects channel 11, keeping the file.
 void close_outfile(Session& s);
-/// Writes the echo of the model read: (SYSTEM), the control parameters when IPHIDN is not 0,
-/// (NODE), (ELE), (SECTYP) and (DOF), as one report block.
-void echo_input(Session& s);
 
 }  // namespace corvane

@@ -8,11 +8,12 @@
 #include "elements/post_sysk.h"
 #include "export/cg_def.h"
 #include "export/cg_ini.h"
+#include "input/echo_input.h"
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
 #include "solver/ldlt.h"
-#include "solver/skyline.h"
+#include "solver/profile.h"
 
 namespace corvane {
 

@@ -13,7 +13,7 @@
 #include "model/thresholds.h"
 #include "solver/profile_ldlt.h"
 #include "solver/reference_ldlt.h"
-#include "solver/skyline.h"
+#include "solver/profile.h"
 
 namespace corvane {
 

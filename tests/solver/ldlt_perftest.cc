@@ -27,6 +27,7 @@
 #include "elements/post_sysk.h"
 #include "input/read_input.h"
 #include "io/platform.h"
+#include "input/echo_input.h"
 #include "io/report.h"
 #include "io/session.h"
 #include "solver/ldlt.h"

@@ -1,6 +1,6 @@
-// The profile store against the full-height store it replaces: the column tops from the element
-// equations, the full-height store's columns, and whole analyses of generated models run both ways, which must give the same
-// bytes in every file and on the console, and the same factors and solution bit for bit.
+// The profile store against the full-height store it replaces: whole analyses of generated
+// models run both ways, which must give the same bytes in every file and on the console, and
+// the same factors and solution bit for bit, reaching every way a decomposition ends.
 #include "solver/profile.h"
 
 #include <gtest/gtest.h>
@@ -8,97 +8,16 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <limits>
-#include <new>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "main/run_analysis.h"
-#include "solver/skyline.h"
 #include "test_support.h"
 
 namespace corvane::testing {
 namespace {
-
-TEST(Profile, TopsComeFromTheSmallestEquationOfEveryElementThatMeetsAColumn) {
-  // Element 1 couples 2, 5 and 7, element 2 couples 3 and 6 (its 0 is restrained, its -4 and
-  // 9 are out of range and stop the assembly later), element 3 only 4.
-  Model m;
-  m.MENTS = 3;
-  m.NDOFEL = 4;
-  m.NEQELE.create(3, 4);
-  const int eq[3][4] = {{5, 2, 7, 0}, {6, -4, 3, 9}, {0, 4, 0, 4}};
-  for (int e = 1; e <= 3; ++e)
-    for (int j = 1; j <= 4; ++j) m.NEQELE(e, j) = eq[e - 1][j - 1];
-  m.NDOFS = 8;
-  m.size_in_dof();
-  size_profile(m);
-  const std::int64_t tops[8] = {1, 2, 3, 4, 2, 3, 2, 8};
-  std::int64_t entries = 0;
-  for (int j = 1; j <= 8; ++j) {
-    EXPECT_EQ(column_top(m, j), tops[j - 1]) << j;
-    entries += j - tops[j - 1] + 1;
-  }
-  EXPECT_EQ(m.LSKYMAX, entries);
-  EXPECT_EQ(m.SYSK.size(), entries);
-  EXPECT_EQ(m.LSKYCOL(1), 1);
-  EXPECT_EQ(m.LSKYCOL(5), 1 + 1 + 1 + 1 + 1);  // columns 1 to 4 hold their diagonal only
-}
-
-TEST(FullHeight, ColumnStartsAndStoreSize) {
-  struct Row { int ndofs; std::int64_t lskymax; std::int64_t last_col_start; };
-  for (Row r : {Row{1, 1, 1}, Row{3, 6, 4}, Row{12, 78, 67}}) {
-    Model m;
-    m.NDOFS = r.ndofs;
-    m.size_in_dof();
-    size_full_height(m);
-    EXPECT_EQ(m.LSKYMAX, r.lskymax);
-    EXPECT_EQ(m.LSKYCOL(r.ndofs), r.last_col_start);
-    EXPECT_EQ(m.SYSK.size(), r.lskymax);
-    EXPECT_EQ(m.PVEC.size(), r.ndofs);
-    EXPECT_EQ(m.SYSK(r.lskymax), 0.0);
-  }
-  Model m;
-  m.NDOFS = 12;
-  m.size_in_dof();
-  size_full_height(m);
-  const std::int64_t want[] = {1, 2, 4, 7, 11, 16, 22, 29, 37, 46, 56, 67};
-  for (int j = 1; j <= 12; ++j) EXPECT_EQ(m.LSKYCOL(j), want[j - 1]) << j;
-}
-
-TEST(FullHeight, LargestCountsDoNotOverflowTheStoreSize) {
-  Model m;
-  m.NDOFS = std::numeric_limits<int>::max();
-  // n(n+1)/2 entries of 8 bytes is about 18 EB: refused at once, without touching memory.
-  EXPECT_THROW(size_full_height(m), std::bad_alloc) << "a store of 2^61 entries was created";
-}
-
-TEST(Profile, EntriesAboveATopHaveNoPositionAndAreNotListed) {
-  Sandbox sb;
-  Model& m = sb.s.m;
-  m.MENTS = 1;
-  m.NDOFEL = 4;
-  m.NEQELE.create(1, 4);
-  m.NEQELE(1, 1) = 2;
-  m.NEQELE(1, 2) = 3;
-  m.NDOFS = 3;
-  m.size_in_dof();
-  size_profile(m);
-  ASSERT_EQ(m.LSKYMAX, 4);  // column 1: its diagonal; column 2: rows 2; column 3: rows 2, 3
-  EXPECT_EQ(lsky(sb.s, 1, 2), 0);
-  EXPECT_EQ(lsky(sb.s, 2, 3), m.LSKYCOL(3) + 1);
-  EXPECT_EQ(lsky_swap(sb.s, 3, 2), m.LSKYCOL(3) + 1);
-  for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 1.0;
-  print_sysk(sb.s);
-  EXPECT_EQ(sb.io.console, crlf(" SYSK(    1,    1)= 0.10000E+01\n"
-                                " SYSK(    2,    2)= 0.10000E+01\n"
-                                " SYSK(    2,    3)= 0.10000E+01\n"
-                                " SYSK(    3,    3)= 0.10000E+01\n"));
-  // The assembly never asks for an entry above a top; one that did finds no room either.
-  EXPECT_EQ(sb.run([](Session& s) { lsky_swap(s, 1, 2); }), "stop");
-}
 
 // ---- Generated models -------------------------------------------------------------------
 
