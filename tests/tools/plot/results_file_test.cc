@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -177,6 +178,35 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   EXPECT_FALSE(res.node_list[0].equations.has_value());
   EXPECT_FALSE(res.node_list[0].displacement[0].has_value());
   EXPECT_FALSE(res.checks.present);
+}
+
+TEST(PlotResults, DamagedFilesAreRefusedNeverMisread) {
+  // Bytes changed, cut or doubled anywhere: the reader either reads the file or refuses it
+  // with a message naming a line of it; it never reads past the text (the sanitizer builds
+  // watch that).
+  const std::string good = fixture("simple_beam_res.json");
+  const int lines = 1 + static_cast<int>(std::count(good.begin(), good.end(), '\n'));
+  std::mt19937 gen(11);
+  const std::string junk = "{}[]\",:0123456789-+.eEtrufalsn \\u\n";
+  int refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = good;
+    const std::size_t at = gen() % text.size();
+    switch (i % 3) {
+      case 0: text[at] = junk[gen() % junk.size()]; break;
+      case 1: text.resize(at); break;
+      case 2: text.insert(at, text.substr(at, gen() % 40)); break;
+    }
+    try {
+      plot::parse_results(text, "r.json");
+    } catch (const PlotError& e) {
+      ++refused;
+      EXPECT_GE(e.line, 1);
+      EXPECT_LE(e.line, lines + 40);
+      EXPECT_EQ(0u, e.message.rfind("r.json, line ", 0)) << e.message;
+    }
+  }
+  EXPECT_GT(refused, 1000);  // most damage is seen
 }
 
 }  // namespace
