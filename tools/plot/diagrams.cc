@@ -33,7 +33,7 @@ constexpr double kSupport = 15.0;            // height of a support symbol
 constexpr double kLabelHeight = 11.0;        // font size of the labels
 constexpr std::size_t kMaxLabels = 48;       // labels of one diagram at most
 constexpr std::size_t kPointsPerPath = 4000; // merged paths are cut into pieces of this size
-constexpr double kSimplify = 0.05;           // page units a dropped point may stray
+constexpr double kSimplify = 0.01;           // page units a dropped point may stray
 
 constexpr const char* kMemberColour = "#1a1a1a";
 constexpr const char* kLoadColour = "#1f5fa8";

@@ -103,10 +103,11 @@ double value_of(const plot::Station& s, Diagram d) {
   return d == Diagram::M ? s.M : d == Diagram::V ? s.V : s.N;
 }
 
-/// The tolerance of a drawn value: the page numbers have two decimals.
+/// The tolerance of a drawn value: the page numbers have two decimals, and a dropped point
+/// may stray 0.01 from the outline.
 double tolerance(const std::string& doc, Diagram d) {
   const std::size_t g = doc.find(std::string("<g id=\"diagram-") + plot::diagram_letter(d));
-  return 0.02 / attr(doc.substr(g, doc.find('>', g) - g), "data-scale");
+  return 0.025 / attr(doc.substr(g, doc.find('>', g) - g), "data-scale");
 }
 
 /// The beam turned end for end: node B first, its axes reversed, so that its +y points down

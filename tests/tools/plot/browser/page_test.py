@@ -107,6 +107,16 @@ def cases():
     return out
 
 
+def table(d, id_):
+    """The head and the rows of a page's table: each cell as (text, title)."""
+    return d.execute_script("""
+        var t = document.getElementById(arguments[0]);
+        var head = Array.from(t.tHead.rows[0].cells).map(c => c.textContent);
+        var rows = Array.from(t.tBodies[0].rows).map(r => Array.from(r.cells).map(
+            c => [c.textContent, c.getAttribute('title')]));
+        return [head, rows];""", id_)
+
+
 def close(a, b, tol):
     return abs(a - b) <= tol
 
@@ -133,15 +143,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual("yes", d.execute_script("return document.body.dataset.ready"))
         return d
 
-    def table(self, id_):
-        """The head and the rows of a table: each cell as (text, title)."""
-        return self.d.execute_script("""
-            var t = document.getElementById(arguments[0]);
-            var head = Array.from(t.tHead.rows[0].cells).map(c => c.textContent);
-            var rows = Array.from(t.tBodies[0].rows).map(r => Array.from(r.cells).map(
-                c => [c.textContent, c.getAttribute('title')]));
-            return [head, rows];""", id_)
-
     def check_cell(self, cell, value, what):
         text, title = cell
         if value is None:
@@ -156,7 +157,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(case=case["name"]):
                 self.load(case)
                 res = case["res"]
-                head, rows = self.table("nodes-table")
+                head, rows = table(self.d, "nodes-table")
                 nodes = {n["node"]: n for n in res["nodes"]}
                 self.assertEqual(min(len(nodes), 200), len(rows))
                 for row in rows:
@@ -170,7 +171,7 @@ class PageTest(unittest.TestCase):
                     if "rz" in cols:
                         self.check_cell(cols["rz"], n["displacement"]["rz"], "rz")
                         self.check_cell(cols["Mz"], n["reaction"]["mz"], "Mz")
-                head, rows = self.table("members-table")
+                head, rows = table(self.d, "members-table")
                 els = {e["element"]: e for e in res["elements"]}
                 beams = res["model"]["family"] == "B2D_LIN"
                 for row in rows:
@@ -186,7 +187,7 @@ class PageTest(unittest.TestCase):
                         x = e["extremes"][kind]
                         for j, key in enumerate(("max", "at_max", "min", "at_min")):
                             self.check_cell(rest[4 * q + j], x[key], "%s %s" % (kind, key))
-                head, rows = self.table("checks-table")
+                head, rows = table(self.d, "checks-table")
                 self.assertEqual(3, len(rows))
                 self.check_cell(rows[0][1], res["checks"]["equilibrium"]["relative"], "eq")
                 verdicts = [r[3][0] for r in rows]
@@ -196,14 +197,14 @@ class PageTest(unittest.TestCase):
     def test_sorting_by_a_column(self):
         case = self.cases[-1]
         d = self.load(case)
-        head, _ = self.table("nodes-table")
+        head, _ = table(self.d, "nodes-table")
         k = head.index("uy")
         d.execute_script("document.getElementById('nodes-table').tHead.rows[0].cells[%d].click()" % k)
-        _, rows = self.table("nodes-table")
+        _, rows = table(self.d, "nodes-table")
         values = [float(r[k][1]) for r in rows]
         self.assertEqual(sorted(values), values)
         d.execute_script("document.getElementById('nodes-table').tHead.rows[0].cells[%d].click()" % k)
-        _, rows = self.table("nodes-table")
+        _, rows = table(self.d, "nodes-table")
         values = [float(r[k][1]) for r in rows]
         self.assertEqual(sorted(values, reverse=True), values)
 
@@ -248,7 +249,7 @@ class PageTest(unittest.TestCase):
                             dx, dy = mx - a["x"], my - a["y"]
                             xs.append(dx * e["cos"] + dy * e["sin"])
                             vs.append(side * (-dx * e["sin"] + dy * e["cos"]) * page["scale"] / scale)
-                        tol = 0.02 / scale
+                        tol = 0.025 / scale
                         for s in e["stations"]:
                             i = 1
                             while i + 1 < len(xs) and xs[i] < s["x"]:
@@ -358,12 +359,51 @@ class PageTest(unittest.TestCase):
         self.assertIn("200", d.find_element("id", "magnification-value").text)
 
 
+class LargePageTest(unittest.TestCase):
+    """The page of the 58 x 58 benchmark frame (6,786 members) is interactive within 2 s."""
+
+    def test_benchmark_frame_interactive_within_two_seconds(self):
+        if not has_results_option():
+            self.skipTest("corvane has no --results option")
+        folder = tempfile.mkdtemp(prefix="corvane-bench-page-")
+        run([sys.executable, ARGS.make_model, "frame", "58", "58",
+             os.path.join(folder, "corvane_inp.txt")], folder)
+        run([ARGS.corvane, "--batch", "--results"], folder)
+        run([ARGS.plot, "--html"], folder)
+        d = open_browser()
+        try:
+            d.set_page_load_timeout(120)
+            d.get("file://" + os.path.join(folder, "corvane_res.html"))
+            for _ in range(400):
+                if d.execute_script("return document.body.dataset.ready") == "yes":
+                    break
+                time.sleep(0.05)
+            ready = d.execute_script("return window.corvaneReadyAt")
+            print("58 x 58 frame: page interactive %.0f ms after the start of loading" % ready)
+            self.assertLess(ready, 2000)
+            self.assertEqual([], [e for e in d.get_log("browser") if e["level"] == "SEVERE"])
+            # Interactive: a diagram switch and a table row answer at once.
+            d.find_element("id", "show-M").click()
+            self.assertNotEqual("none", d.execute_script(
+                "return getComputedStyle(document.getElementById('diagram-M')).display"))
+            d.find_element("css selector", "#members-table tbody tr").click()
+            self.assertEqual("1", d.execute_script(
+                "return document.getElementById('picture').dataset.selectedMember"))
+            _, rows = table(d, "members-table")
+            self.assertEqual(200, len(rows))  # a page of the 6,786 members
+        finally:
+            d.quit()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     global ARGS
     p = argparse.ArgumentParser()
-    for a in ("--plot", "--corvane", "--fixtures", "--examples", "--out"):
+    for a in ("--plot", "--corvane", "--fixtures", "--examples", "--make-model", "--out"):
         p.add_argument(a, required=True)
     ARGS, rest = p.parse_known_args()
+    for a in ("plot", "corvane", "fixtures", "examples", "make_model", "out"):
+        setattr(ARGS, a, os.path.abspath(getattr(ARGS, a)))
     why = missing_browser()
     if why:
         if os.environ.get("CI") or os.environ.get("CORVANE_BROWSER_REQUIRED"):
