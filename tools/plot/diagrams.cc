@@ -454,8 +454,11 @@ std::string label_number(double v) {
   const double a = std::fabs(v);
   char buf[64];
   std::to_chars_result r{};
-  if (a >= 1e-3 && a < 1e5) {
-    const int digits = std::max(0, 3 - static_cast<int>(std::floor(std::log10(a))));
+  if (a >= 1e-3 && a < 99995.0) {
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    // 9.9999 has four digits as 10.00, not five as 10.000.
+    if (std::round(a * std::pow(10.0, 3 - exponent)) >= 10000.0) ++exponent;
+    const int digits = std::max(0, 3 - exponent);
     r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
   } else {
     r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 3);
@@ -812,7 +815,8 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
             tip = base + kArrow * o;
           }
           arrow(out, tail, tip);
-          label_at = base + (kArrow + 12.0) * o + P{0.0, 4.0};
+          label_at = base + (kArrow + 6.0) * o + P{0.0, o.y > 0.5 ? 10.0 : o.y < -0.5 ? -2.0 : 4.0};
+          anchor = o.x > 0.5 ? "start" : o.x < -0.5 ? "end" : "middle";
         } else {
           // Along the ground: beside the symbol, pointing at its axis.
           const P tip = base - 12.0 * d, tail = tip - kArrow * d;

@@ -345,7 +345,8 @@ TEST(PlotDiagram, LabelsOfAManyMemberFrameNeverOverlapAndAreFew) {
 TEST(PlotDiagram, LabelNumbers) {
   const std::vector<std::pair<double, std::string>> cases = {
       {45.0, "45.00"}, {-160.0, "-160.0"}, {0.0, "0"}, {6.4421, "6.442"},
-      {0.0012345, "0.001234"}, {123456.0, "1.235e+05"}, {-2.5e-7, "-2.500e-07"}};
+      {0.0012345, "0.001234"}, {123456.0, "1.235e+05"}, {-2.5e-7, "-2.500e-07"}, {9.99999, "10.00"},
+      {-0.99996, "-1.000"}, {99994.0, "99994"}, {99996.0, "1.000e+05"}};
   for (const auto& [v, s] : cases) EXPECT_EQ(s, plot::label_number(v)) << v;
 }
 
