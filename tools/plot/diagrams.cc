@@ -836,6 +836,27 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
   out += "</g>\n</g>\n";
 }
 
+void put_numbers(std::string& out, const Scene& sc, const Results& res) {
+  out += "<g id=\"numbers\" font-size=\"10\" fill=\"#555\" stroke=\"white\" "
+         "stroke-width=\"2.5\" paint-order=\"stroke\">\n";
+  if (res.node_list.size() + res.element_list.size() <= 400) {
+    const Nodes nodes(res);
+    std::vector<Label> labels;
+    for (const NodeResult& n : res.node_list) {
+      labels.push_back({page(sc, {n.x, n.y}) + P{6.0, -5.0}, std::to_string(n.node), "start", 2.0});
+    }
+    for (const ElementResult& e : res.element_list) {
+      if (!nodes.has(e.a) || !nodes.has(e.b)) continue;
+      const P mid = page(sc, 0.5 * (nodes.at(e.a) + nodes.at(e.b)));
+      const P y = page_dir({-e.sin, e.cos});
+      labels.push_back({mid + 9.0 * y + P{0.0, 3.5}, "(" + std::to_string(e.element) + ")",
+                        "middle", 1.0});
+    }
+    place_labels(out, sc, std::move(labels), res.node_list.size() + res.element_list.size());
+  }
+  out += "</g>\n";
+}
+
 void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member) {
   if (sc.deformation <= 0.0) return;
   const Nodes nodes(res);

@@ -67,6 +67,9 @@ void put_members(std::string& out, const Scene& sc, const Results& res, bool per
 void put_supports(std::string& out, const Scene& sc, const Results& res);
 void put_loads(std::string& out, const Scene& sc, const Results& res);
 void put_reactions(std::string& out, const Scene& sc, const Results& res);
+/// Node numbers beside the nodes and member numbers beside the members' middles, where they
+/// cover no other number (none for models of more than 400 nodes and members).
+void put_numbers(std::string& out, const Scene& sc, const Results& res);
 void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member);
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
                  bool per_member, bool visible);

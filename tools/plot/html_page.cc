@@ -230,6 +230,8 @@ std::string html_page(const Results& res) {
          "checked> loads</label>\n"
          "<label><input type=\"checkbox\" class=\"switch\" id=\"show-reactions\" "
          "data-group=\"reactions\" checked> reactions</label>\n"
+         "<label><input type=\"checkbox\" class=\"switch\" id=\"show-numbers\" "
+         "data-group=\"numbers\" checked> numbers</label>\n"
          "<label><input type=\"checkbox\" id=\"show-deformed\" checked> deformed shape</label>\n"
          "<label>magnification <input type=\"range\" id=\"magnification\" min=\"-2\" max=\"2\" "
          "step=\"0.05\" value=\"0\"> <output id=\"magnification-value\"></output></label>\n"
@@ -247,6 +249,7 @@ std::string html_page(const Results& res) {
   put_supports(out, sc, res);
   put_loads(out, sc, res);
   put_reactions(out, sc, res);
+  put_numbers(out, sc, res);
   out += "<g id=\"highlight\" fill=\"none\"><path id=\"hover-member\" stroke=\"#f39c12\" "
          "stroke-width=\"7\" stroke-opacity=\"0.6\" stroke-linecap=\"round\"/><path "
          "id=\"selected-member\" stroke=\"#0097b8\" stroke-width=\"7\" stroke-opacity=\"0.6\" "
