@@ -174,12 +174,14 @@ ElementResult read_element(JsonReader& r) {
 NodalLoad read_nodal_load(JsonReader& r) {
   NodalLoad l;
   r.object([&](std::string_view key) {
+    // A load of the element form has no node and slot, one of the node form may have no
+    // equation: each may be null.
     if (key == "node") {
-      l.node = r.integer();
+      l.node = r.null() ? 0 : r.integer();
     } else if (key == "slot") {
-      l.slot = r.integer();
+      l.slot = r.null() ? 0 : r.integer();
     } else if (key == "equation") {
-      l.equation = r.integer();
+      l.equation = r.null() ? 0 : r.integer();
     } else if (key == "value") {
       l.value = r.number();
     } else {

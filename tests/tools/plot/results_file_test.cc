@@ -170,7 +170,9 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
           "model": {"family": "B2D_LIN", "nodes": 2, "memo": []},
           "nodes": [{"node": 1, "x": 0, "y": 0, "equations": null,
                      "displacement": null, "reaction": null}],
-          "elements": [], "checks": null})",
+          "elements": [], "checks": null,
+          "loads_on_restrained_slots": [{"node": null, "slot": null, "equation": 0,
+                                         "value": 2.5}]})",
       "r.json");
   EXPECT_TRUE(res.stopped);
   EXPECT_EQ(" error: ESPAN=0.0 /B2D_LIN", res.stop_message);
@@ -178,6 +180,9 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   EXPECT_FALSE(res.node_list[0].equations.has_value());
   EXPECT_FALSE(res.node_list[0].displacement[0].has_value());
   EXPECT_FALSE(res.checks.present);
+  ASSERT_EQ(1u, res.loads_on_restrained_slots.size());
+  EXPECT_EQ(0, res.loads_on_restrained_slots[0].node);
+  EXPECT_EQ(2.5, res.loads_on_restrained_slots[0].value);
 }
 
 TEST(PlotResults, DamagedFilesAreRefusedNeverMisread) {
