@@ -20,17 +20,6 @@ namespace {
 // The value of the DOF with equation number k: TTLDOF(k) when k is an equation, else 0.0.
 double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
 
-// The end force of DOF i of element e, ELEK holding the element's matrix; the products are
-// added in the order of the element's DOFs.
-double end_force(const Model& m, int e, int i) {
-  double f = m.family() == Family::beam ? m.EQVLOAD(e, i) : 0.0;
-  for (int j = 1; j <= m.NDOFEL; ++j) {
-    const int kj = m.NEQELE(e, j);
-    if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);
-  }
-  return f;
-}
-
 // Notes the first element with an end force that is not finite.
 void note_force(int e, double f, std::int64_t& first) {
   if (first == 0 && !std::isfinite(f)) first = e;
@@ -89,6 +78,16 @@ void write_report_block(Session& s, int e) {
 }
 
 }  // namespace
+
+// The products are added in the order of the element's DOFs.
+double end_force(const Model& m, int e, int i) {
+  double f = m.family() == Family::beam ? m.EQVLOAD(e, i) : 0.0;
+  for (int j = 1; j <= m.NDOFEL; ++j) {
+    const int kj = m.NEQELE(e, j);
+    if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);
+  }
+  return f;
+}
 
 void post_sysk(Session& s) {
   Model& m = s.m;

@@ -5,6 +5,10 @@
 
 namespace corvane {
 
+/// The end force of DOF i of element e, ELEK holding the element's matrix: the fixed-end
+/// force of a beam (0.0 for a truss) plus the products of the matrix row with the DOF values.
+double end_force(const Model& m, int e, int i);
+
 /// Writes the member end forces of every element to the console and the report; then warns
 /// when the solution or an end force is not finite (see warn_not_finite_results).
 void post_sysk(Session& s);

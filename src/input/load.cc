@@ -63,6 +63,7 @@ void read_load(Session& s, InputFile& in) {
       const int eq = get_int(s, field_after(s, line, "=", iend));
       const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, eq, value);
+      m.POINT_LOADS.push_back({0, 0, eq, value});
     } else if (node && m.INPNEQ == 0) {
       const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
                              " error: node# out of range/(LOAD)", "(LOAD) section: node");
@@ -72,6 +73,7 @@ void read_load(Session& s, InputFile& in) {
       blank_through(line, iend);
       const double value = get_real(s, field_after(s, line, ":", iend));
       add_load(m, m.NEQNOD(n, k), value);
+      m.POINT_LOADS.push_back({n, k, m.NEQNOD(n, k), value});
     } else {
       stop(s, " error: line not acceptable /(LOAD)",
            "(LOAD) section: an element load line needs GBL (global axes) or LCL (member axes)");

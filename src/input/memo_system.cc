@@ -28,6 +28,7 @@ void read_memo(Session& s, InputFile& in) {
   while (read_section_line(in, line, "END      ")) {
     s.con.put(memo, {line});
     s.out.put(memo, {line});
+    s.m.MEMO.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
   }
   close_outfile(s);
 }

@@ -19,6 +19,9 @@ namespace corvane {
 /// the reference solver is what the tests and the benchmark compare the profile store with.
 enum class SyskStore { profile, full_height };
 
+/// How far the analysis of a run has come: what a run that stops had computed.
+enum class Reached { start, input, solution, member_forces };
+
 struct Session {
   explicit Session(Platform& platform)
       : io(platform),
@@ -42,6 +45,7 @@ struct Session {
   // warning on standard error, but the run ends with status 1: its results are not valid.
   bool input_not_finite = false;
   bool results_not_finite = false;
+  Reached reached = Reached::start;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

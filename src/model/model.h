@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/table.h"
 
@@ -70,6 +71,19 @@ struct Model {
   /// The family ELE_LIB names: "T2D_LIN" the truss bar, "B2D_LIN" the beam. The one place
   /// where the text is compared; every stage asks this.
   Family family() const;
+
+  // Kept for the results file; the analysis itself never reads them. The (MEMO) lines as
+  // read (80 columns, trailing blanks cut), and every concentrated load line in input order:
+  // node and slot (node form; 0 and 0 in the element form), the equation it went to (0 or
+  // beyond NDOFS when the load was dropped) and its value.
+  struct PointLoad {
+    int node = 0;
+    int slot = 0;
+    int eq = 0;
+    double value = 0.0;
+  };
+  std::vector<std::string> MEMO;
+  std::vector<PointLoad> POINT_LOADS;
 
   /// Creates and clears the node, element and section tables (end of (SYSTEM)).
   void size_after_system();

@@ -1,0 +1,216 @@
+// The internal forces along a member from statics, its stations, extremes and closure.
+#include "results/internal_forces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "elements/member_axes.h"
+#include "export/curves.h"
+
+namespace corvane {
+
+InternalForces MemberStatics::at(double x) const {
+  const double dp = (pb - pa) / L;  // slope of the intensities
+  const double dq = (qb - qa) / L;
+  InternalForces f;
+  f.N = -nA - (pa * x + 0.5 * dp * x * x);
+  f.V = vA + (qa * x + 0.5 * dq * x * x);
+  f.M = -mA + vA * x + (0.5 * qa * x * x + dq * x * x * x / 6.0);
+  return f;
+}
+
+int MemberStatics::shear_sign_changes(double x[2]) const {
+  // V(x) = vA + qa·x + c·x², with c = (qb − qa) / (2L).
+  const double c = 0.5 * (qb - qa) / L;
+  double r[2];
+  int n = 0;
+  if (c == 0.0) {
+    if (qa != 0.0) r[n++] = -vA / qa;
+  } else {
+    const double disc = qa * qa - 4.0 * c * vA;
+    if (disc > 0.0) {  // a double root touches zero without a change of sign
+      // The root of larger size from the formula, the other from the product of the roots,
+      // so that neither loses its digits to cancellation.
+      const double t = -0.5 * (qa + std::copysign(std::sqrt(disc), qa));
+      r[n++] = t / c;
+      if (t != 0.0) r[n++] = vA / t;
+    }
+  }
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (r[i] > 0.0 && r[i] < L) x[k++] = r[i];
+  }
+  if (k == 2 && x[1] < x[0]) std::swap(x[0], x[1]);
+  if (k == 2 && x[1] == x[0]) k = 1;
+  return k;
+}
+
+namespace {
+
+void consider(Extreme& e, double v, double x, bool first) {
+  if (first || v > e.max) {
+    e.max = v;
+    e.at_max = x;
+  }
+  if (first || v < e.min) {
+    e.min = v;
+    e.at_min = x;
+  }
+}
+
+// Where a linear intensity from `a` at A to `b` at B passes through zero inside the member,
+// or a negative value when it does not.
+double zero_of_linear(double a, double b, double L) {
+  if ((a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0)) return L * (a / (a - b));
+  return -1.0;
+}
+
+// The deflection of beam c across the chord of its deformed shape: the curve the deformed CG
+// file draws less the straight line between its ends.
+double chord_deflection(const MemberCurve& c, double x) {
+  return def_hermite(c.L, c.vA, c.thA, c.vB, c.thB, x) + def_trload(c.EI, c.L, c.qa, c.qb, x) -
+         def_axial(c.L, c.vA, c.vB, x);
+}
+
+// The extreme of the deflection (the largest when `sign` is +1, the smallest when −1) between
+// a and b, found by golden-section search around the best station.
+void refine_deflection(const MemberCurve& c, double a, double b, double sign, double& value,
+                       double& at) {
+  const double g = 0.6180339887498949;
+  double x1 = b - g * (b - a), x2 = a + g * (b - a);
+  double f1 = sign * chord_deflection(c, x1), f2 = sign * chord_deflection(c, x2);
+  for (int k = 0; k < 48; ++k) {
+    if (f1 > f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - g * (b - a);
+      f1 = sign * chord_deflection(c, x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + g * (b - a);
+      f2 = sign * chord_deflection(c, x2);
+    }
+  }
+  const double x = f1 > f2 ? x1 : x2;
+  const double v = chord_deflection(c, x);
+  if (sign * v > sign * value) {
+    value = v;
+    at = x;
+  }
+}
+
+// The relative miss of `reached` against `wanted`, measured against `scale`.
+double miss(double reached, double wanted, double scale) {
+  const double d = std::fabs(reached - wanted);
+  return scale > 0.0 ? d / scale : d;
+}
+
+}  // namespace
+
+void member_result(const Model& m, int e, const double* global, int grid, MemberResult& r) {
+  const bool beam = m.NDOFEL == 6;
+  r.dofs = m.NDOFEL;
+  for (int i = 0; i < r.dofs; ++i) r.global[i] = global[i];
+  // The curve quantities exist for beams only (a truss has no load tables).
+  MemberCurve c;
+  if (beam) {
+    c = member_curve(m, e);
+  } else {
+    const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+    c.L = g.L;
+    c.cos = g.cos;
+    c.sin = g.sin;
+  }
+  const int per_end = beam ? 3 : 2;
+  for (int end = 0; end < 2; ++end) {
+    const double fx = global[end * per_end], fy = global[end * per_end + 1];
+    r.local[end * per_end] = c.cos * fx + c.sin * fy;
+    r.local[end * per_end + 1] = -c.sin * fx + c.cos * fy;
+    if (beam) r.local[end * per_end + 2] = global[end * per_end + 2];
+  }
+
+  MemberStatics st;
+  st.L = c.L;
+  st.nA = r.local[0];
+  if (beam) {
+    st.vA = r.local[1];
+    st.mA = r.local[2];
+    st.pa = c.pa;
+    st.pb = c.pb;
+    st.qa = c.qa;
+    st.qb = c.qb;
+  }
+
+  r.stations.clear();
+  if (!beam) grid = 2;
+  double zeros[2];
+  const int nz = beam ? st.shear_sign_changes(zeros) : 0;
+  int z = 0;
+  const double dx = c.L / (grid - 1);
+  for (int i = 0; i < grid; ++i) {
+    const double x = i == grid - 1 ? c.L : i * dx;
+    for (; z < nz && zeros[z] <= x; ++z) {
+      if (zeros[z] < x && (r.stations.empty() || zeros[z] > r.stations.back().x)) {
+        r.stations.push_back({zeros[z]});
+      }
+    }
+    r.stations.push_back({x});
+  }
+  for (Station& s : r.stations) {
+    const InternalForces f = st.at(s.x);
+    s.N = f.N;
+    if (beam) {
+      s.V = f.V;
+      s.M = f.M;
+      s.deflection = chord_deflection(c, s.x);
+    }
+  }
+
+  bool first = true;
+  for (const Station& s : r.stations) {
+    consider(r.N, s.N, s.x, first);
+    consider(r.V, s.V, s.x, first);
+    consider(r.M, s.M, s.x, first);
+    consider(r.deflection, s.deflection, s.x, first);
+    first = false;
+  }
+  if (beam) {
+    // N and V take their extremes inside the member where the load along, or across, the
+    // member changes sign; M where V does, which is a station.
+    const double xp = zero_of_linear(st.pa, st.pb, c.L);
+    if (xp > 0.0) consider(r.N, st.at(xp).N, xp, false);
+    const double xq = zero_of_linear(st.qa, st.qb, c.L);
+    if (xq > 0.0) consider(r.V, st.at(xq).V, xq, false);
+    // The deflection curve is a polynomial of the fifth degree: its extremes lie near the
+    // best station, between its two neighbours.
+    const std::size_t n = r.stations.size();
+    for (const double sign : {1.0, -1.0}) {
+      const double at = sign > 0.0 ? r.deflection.at_max : r.deflection.at_min;
+      std::size_t i = 0;
+      while (i + 1 < n && r.stations[i].x < at) ++i;
+      const double a = r.stations[i == 0 ? 0 : i - 1].x;
+      const double b = r.stations[i + 1 < n ? i + 1 : n - 1].x;
+      if (sign > 0.0) refine_deflection(c, a, b, sign, r.deflection.max, r.deflection.at_max);
+      else refine_deflection(c, a, b, sign, r.deflection.min, r.deflection.at_min);
+    }
+  }
+
+  // Closure at B, each quantity against the sizes of the terms that make it up.
+  const InternalForces b = st.at(c.L);
+  const double L = c.L;
+  const double nB = r.local[per_end];
+  const double sn = std::fabs(st.nA) + std::fabs(nB) + 0.5 * L * (std::fabs(st.pa) + std::fabs(st.pb));
+  r.closure = miss(b.N, nB, sn);
+  if (beam) {
+    const double vB = r.local[4], mB = r.local[5];
+    const double sq = 0.5 * L * (std::fabs(st.qa) + std::fabs(st.qb));
+    const double sv = std::fabs(st.vA) + std::fabs(vB) + sq;
+    const double sm = std::fabs(st.mA) + std::fabs(mB) + L * (std::fabs(st.vA) + sq);
+    r.closure = std::max({r.closure, miss(b.V, -vB, sv), miss(b.M, mB, sm)});
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,27 @@
+// Numbers and texts of the results files: doubles in their shortest form that reads back to
+// the same bits, JSON strings, and the memo's Shift-JIS bytes turned into UTF-8.
+//
+// A double is written by std::to_chars without a format, which gives the shortest digits that
+// round-trip, with "." as decimal point whatever the locale. JSON has no infinity or NaN, so a
+// value that is not finite is written as null (and an empty field in CSV); the caller notes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+/// Appends the shortest round-trip form of `v`; returns false, appending nothing, when `v` is
+/// not finite.
+bool append_double(std::string& out, double v);
+/// Appends `v` as a JSON number, or null when it is not finite.
+void append_json_number(std::string& out, double v);
+/// Appends a decimal integer.
+void append_int(std::string& out, long long v);
+/// Appends `utf8` as a JSON string literal, quotes included.
+void append_json_string(std::string& out, std::string_view utf8);
+/// The text of Shift-JIS (code page 932) bytes in UTF-8; a byte that begins no character
+/// becomes U+FFFD.
+std::string shift_jis_to_utf8(std::string_view bytes);
+
+}  // namespace corvane

@@ -1,0 +1,94 @@
+// Results files written under a temporary name and renamed when complete.
+#include "results/output_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/stop.h"
+
+namespace corvane {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+  throw Fatal{what + ", file " + path + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const Platform& io, std::string name) : path_(io.path(name)) {}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+  }
+}
+
+void OutputFile::open() {
+  std::string tmpl = path_ + ".XXXXXX";
+  // mkostemp creates the file with O_EXCL: never through a link, never an existing file.
+  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) fail("cannot create a results file", tmpl);
+  // The permissions the other output files get: rw-r--r-- less the process's umask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+  fd_ = fd;
+  temp_ = tmpl;
+}
+
+void OutputFile::flush() {
+  const char* p = buf_.data();
+  std::size_t left = buf_.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("error during write", temp_);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  buf_.clear();
+}
+
+void OutputFile::complete() {
+  flush();
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    fail("error during close", temp_);
+  }
+  fd_ = -1;
+  // The name is taken only when nothing has it: renameat2 refuses to replace a file; where
+  // the file system cannot do that, a hard link under the name does the same.
+  int rc = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    rc = ::link(temp_.c_str(), path_.c_str());
+    if (rc == 0) ::unlink(temp_.c_str());
+  }
+  if (rc != 0) {
+    const int saved = errno;
+    ::unlink(temp_.c_str());
+    errno = saved;
+    fail("cannot give the results file its name", path_);
+  }
+}
+
+std::string first_existing(const Platform& io, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    struct stat st;
+    const std::string p = io.path(name);
+    if (::lstat(p.c_str(), &st) == 0) return p;
+  }
+  return "";
+}
+
+}  // namespace corvane

@@ -1,0 +1,193 @@
+// Support reactions, the equilibrium of the whole structure and the residual of the solution.
+#include "results/reactions.h"
+
+#include <cmath>
+
+#include "elements/b2d_lin.h"
+#include "elements/member_axes.h"
+#include "elements/post_sysk.h"
+#include "elements/t2d_lin.h"
+
+namespace corvane {
+
+namespace {
+
+double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
+
+// Leaves element e's matrix in ELEK, as the member forces form it.
+void form_element_matrix(Session& s, std::int64_t e) {
+  Model& m = s.m;
+  const int t = m.IESECT(e);
+  if (m.ELE_LIB == "T2D_LIN") t2d_lin(s, m.EAEI(t, 1), m.IENODE(e, 1), m.IENODE(e, 2));
+  else b2d_lin(s, m.EAEI(t, 1), m.EAEI(t, 2), m.IENODE(e, 1), m.IENODE(e, 2));
+}
+
+// Slots per element end: 3 for a beam, 2 for a truss bar.
+int slots(const Model& m) { return m.NDOFEL / 2; }
+
+}  // namespace
+
+void node_displacements(const Model& m, Supports& r) {
+  r.displacement.assign(static_cast<std::size_t>(m.NODES) * 3, 0.0);
+  const int ns = slots(m);
+  if (m.INPNEQ == 1) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      for (int a = 0; a < 2; ++a) {
+        const std::int64_t n = m.IENODE(e, a + 1);
+        for (int k = 0; k < ns; ++k) {
+          r.displacement[(n - 1) * 3 + k] = dof_value(m, m.NEQELE(e, a * ns + k + 1));
+        }
+      }
+    }
+  } else {
+    for (std::int64_t n = 1; n <= m.NODES; ++n) {
+      for (int k = 0; k < ns; ++k) r.displacement[(n - 1) * 3 + k] = dof_value(m, m.NEQNOD(n, k + 1));
+    }
+  }
+}
+
+bool dropped(const Model& m, const Model::PointLoad& p) { return p.eq < 1 || p.eq > m.NDOFS; }
+
+void supports(Session& s, Supports& r) {
+  Model& m = s.m;
+  node_displacements(m, r);
+  const std::size_t nodes3 = static_cast<std::size_t>(m.NODES) * 3;
+  r.reaction.assign(nodes3, 0.0);
+  r.restrained.assign(nodes3, 0);
+  if (m.INPNEQ != 1) {
+    for (std::int64_t n = 1; n <= m.NODES; ++n) {
+      for (int k = 1; k <= slots(m); ++k) r.restrained[(n - 1) * 3 + (k - 1)] = m.NEQNOD(n, k) == 0;
+    }
+  }
+  r.end_forces.assign(static_cast<std::size_t>(m.MENTS) * 6, 0.0);
+  std::vector<double> ku(static_cast<std::size_t>(m.NDOFS) + 1, 0.0);  // K·u, 1-based
+  const int ns = slots(m);
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    form_element_matrix(s, e);
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      const double f = end_force(m, static_cast<int>(e), i);
+      r.end_forces[(e - 1) * 6 + (i - 1)] = f;
+      const int q = m.NEQELE(e, i);
+      if (q >= 1 && q <= m.NDOFS) {
+        double k = 0.0;
+        for (int j = 1; j <= m.NDOFEL; ++j) k += m.ELEK(i, j) * dof_value(m, m.NEQELE(e, j));
+        ku[q] += k;
+      } else if (q == 0) {
+        const std::int64_t n = m.IENODE(e, (i - 1) / ns + 1);
+        const std::size_t at = (n - 1) * 3 + (i - 1) % ns;
+        r.reaction[at] += f;
+        r.restrained[at] = 1;
+      }
+    }
+  }
+  for (const Model::PointLoad& p : m.POINT_LOADS) {
+    if (p.node >= 1 && p.slot >= 1 && p.slot <= ns && dropped(m, p)) {
+      r.reaction[(p.node - 1) * 3 + (p.slot - 1)] -= p.value;
+    }
+  }
+
+  double worst = 0.0, size = 0.0;
+  r.residual_equation = 0;
+  for (std::int64_t q = 1; q <= m.NDOFS; ++q) {
+    const double d = std::fabs(ku[q] - m.PVEC(q));
+    if (!(d <= worst)) {  // a NaN counts as the worst
+      worst = d;
+      r.residual_equation = static_cast<int>(q);
+    }
+    size = std::fmax(size, std::fabs(m.PVEC(q)));
+  }
+  r.residual = size > 0.0 ? worst / size : worst;
+}
+
+namespace {
+
+// Running sums of the equilibrium and of the sizes of their terms.
+struct Balance {
+  double fx = 0.0, fy = 0.0, mz = 0.0;
+  double sf = 0.0, sm = 0.0;
+
+  // A force (fx, fy) and a moment mz acting at (x, y); `load` adds its size to the scales.
+  void add(double x, double y, double px, double py, double pm, bool load) {
+    fx += px;
+    fy += py;
+    mz += x * py - y * px + pm;
+    if (load) {
+      sf += std::fabs(px) + std::fabs(py);
+      sm += std::fabs(x * py) + std::fabs(y * px) + std::fabs(pm);
+    }
+  }
+};
+
+// For every equation, the node and slot of the first element end that carries it (node 0
+// when none does): where a load given by its equation (element form) acts.
+void first_carriers(const Model& m, std::vector<int>& node, std::vector<int>& slot) {
+  node.assign(static_cast<std::size_t>(m.NDOFS) + 1, 0);
+  slot.assign(static_cast<std::size_t>(m.NDOFS) + 1, 0);
+  const int ns = slots(m);
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      const int q = m.NEQELE(e, i);
+      if (q >= 1 && q <= m.NDOFS && node[q] == 0) {
+        node[q] = m.IENODE(e, (i - 1) / ns + 1);
+        slot[q] = (i - 1) % ns + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Equilibrium equilibrium(const Model& m, const Supports& r) {
+  Balance b;
+  const int ns = slots(m);
+  // Nodal loads where the input puts them. In the element form a load names an equation: it
+  // acts at the first element end that carries it; a dropped one acts on nothing.
+  std::vector<int> carrier_node, carrier_slot;
+  if (m.INPNEQ == 1) first_carriers(m, carrier_node, carrier_slot);
+  for (const Model::PointLoad& p : m.POINT_LOADS) {
+    int node = p.node, slot = p.slot;
+    if (m.INPNEQ == 1) {
+      if (dropped(m, p)) continue;
+      node = carrier_node[p.eq];
+      slot = carrier_slot[p.eq];
+    }
+    if (node < 1 || slot < 1 || slot > ns) continue;  // a moment on a truss node acts on nothing
+    const double x = m.XYNODE(node, 1), y = m.XYNODE(node, 2);
+    b.add(x, y, slot == 1 ? p.value : 0.0, slot == 2 ? p.value : 0.0, slot == 3 ? p.value : 0.0,
+          true);
+  }
+  // Distributed loads: global intensities per unit length, linear from A to B; their
+  // resultant acts at A, plus the moment of its first moment along the axis.
+  if (m.ELE_LIB == "B2D_LIN") {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      const int a = m.IENODE(e, 1);
+      const MemberAxes g = member_axes(m, a, m.IENODE(e, 2));
+      const double c = g.cos, s = g.sin, L = g.L;
+      double gx[2], gy[2];
+      for (int end = 0; end < 2; ++end) {
+        const double P = m.GBLLOAD(e, 2 * end + 1), Q = m.GBLLOAD(e, 2 * end + 2);
+        const double p = m.LCLLOAD(e, 2 * end + 1), q = m.LCLLOAD(e, 2 * end + 2);
+        gx[end] = std::fabs(s) * P + c * p - s * q;
+        gy[end] = std::fabs(c) * Q + s * p + c * q;
+      }
+      const double Fx = 0.5 * L * (gx[0] + gx[1]), Fy = 0.5 * L * (gy[0] + gy[1]);
+      const double Sx = L * L * (gx[0] + 2.0 * gx[1]) / 6.0;
+      const double Sy = L * L * (gy[0] + 2.0 * gy[1]) / 6.0;
+      b.add(m.XYNODE(a, 1), m.XYNODE(a, 2), Fx, Fy, c * Sy - s * Sx, true);
+    }
+  }
+  for (std::int64_t n = 1; n <= m.NODES; ++n) {
+    const double* R = &r.reaction[(n - 1) * 3];
+    b.add(m.XYNODE(n, 1), m.XYNODE(n, 2), R[0], R[1], ns == 3 ? R[2] : 0.0, false);
+  }
+  Equilibrium q;
+  q.fx = b.fx;
+  q.fy = b.fy;
+  q.mz = b.mz;
+  const double rf = b.sf > 0.0 ? 1.0 / b.sf : 1.0, rm = b.sm > 0.0 ? 1.0 / b.sm : 1.0;
+  q.relative = std::fmax(std::fabs(b.fx) * rf, std::fmax(std::fabs(b.fy) * rf, std::fabs(b.mz) * rm));
+  if (std::isnan(b.fx + b.fy + b.mz)) q.relative = b.fx + b.fy + b.mz;
+  return q;
+}
+
+}  // namespace corvane

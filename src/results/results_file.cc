@@ -1,0 +1,425 @@
+// The results files: the JSON file and the three CSV tables, written side by side in one
+// pass over the nodes and one over the elements.
+#include "results/results_file.h"
+
+#include <cmath>
+
+#include "elements/member_axes.h"
+#include "results/internal_forces.h"
+#include "results/numbers.h"
+#include "results/output_file.h"
+#include "results/reactions.h"
+
+namespace corvane {
+
+std::string existing_results_file(const Platform& io) {
+  return first_existing(io, {kResultsJson, kResultsNodes, kResultsMembers, kResultsStations});
+}
+
+namespace {
+
+// The four files and what is written to them; `finite` goes false at the first number that
+// is not (it is written as null, or as an empty CSV field).
+struct Writer {
+  OutputFile json, nodes, members, stations;
+  bool finite = true;
+
+  explicit Writer(const Platform& io)
+      : json(io, kResultsJson),
+        nodes(io, kResultsNodes),
+        members(io, kResultsMembers),
+        stations(io, kResultsStations) {}
+
+  // A JSON number.
+  void num(double v) {
+    if (!std::isfinite(v)) finite = false;
+    append_json_number(json.text(), v);
+  }
+  // A JSON key and a number.
+  void key_num(const char* key, double v) {
+    std::string& t = json.text();
+    t += '"';
+    t += key;
+    t += "\": ";
+    num(v);
+  }
+  // A CSV field: a comma and the number (an empty field when it is not finite).
+  void cell(OutputFile& f, double v) {
+    f.text() += ',';
+    if (!append_double(f.text(), v)) finite = false;
+  }
+  void cell_int(OutputFile& f, long long v) {
+    f.text() += ',';
+    append_int(f.text(), v);
+  }
+  static void empty(OutputFile& f, int n) { f.text().append(static_cast<std::size_t>(n), ','); }
+};
+
+// A number in a message: its shortest form, or "nan".
+void append_shown(std::string& out, double v) {
+  if (!append_double(out, v)) out += std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
+}
+
+bool beam(const Model& m) { return m.ELE_LIB == "B2D_LIN"; }
+
+void write_model(Writer& w, const Session& s, int stations) {
+  const Model& m = s.m;
+  std::string& t = w.json.text();
+  t += "  \"model\": ";
+  if (!m.IENODE.exists()) {  // stopped before the counts were known
+    t += "null,\n";
+    return;
+  }
+  t += "{\"family\": ";
+  append_json_string(t, m.ELE_LIB);
+  t += ", \"numbering\": ";
+  t += m.INPNEQ == 1 ? "\"element\"" : "\"node\"";
+  t += ", \"nodes\": ";
+  append_int(t, m.NODES);
+  t += ", \"elements\": ";
+  append_int(t, m.MENTS);
+  t += ", \"section_types\": ";
+  append_int(t, m.NSECTS);
+  t += ", \"equations\": ";
+  if (s.reached >= Reached::input) append_int(t, m.NDOFS);
+  else t += "null";
+  t += ", \"stations\": ";
+  append_int(t, beam(m) ? stations : 2);
+  t += ", \"units\": \"those of the input\",\n    \"memo\": [";
+  for (std::size_t i = 0; i < m.MEMO.size(); ++i) {
+    if (i > 0) t += ", ";
+    append_json_string(t, shift_jis_to_utf8(m.MEMO[i]));
+  }
+  t += "]},\n";
+}
+
+void write_nodes(Writer& w, const Session& s, const Supports* r) {
+  const Model& m = s.m;
+  const int ns = m.NDOFEL / 2;
+  std::string& t = w.json.text();
+  OutputFile& csv = w.nodes;
+  csv.text() += "node,x,y,eq_x,eq_y,eq_rz,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n";
+  t += "  \"nodes\": [";
+  const std::int64_t count = s.reached >= Reached::input ? m.NODES : 0;
+  static const char* const slot_keys[3][2] = {{"ux", "fx"}, {"uy", "fy"}, {"rz", "mz"}};
+  for (std::int64_t n = 1; n <= count; ++n) {
+    t += n == 1 ? "\n    {\"node\": " : ",\n    {\"node\": ";
+    append_int(t, n);
+    t += ", ";
+    w.key_num("x", m.XYNODE(n, 1));
+    t += ", ";
+    w.key_num("y", m.XYNODE(n, 2));
+    append_int(csv.text(), n);
+    w.cell(csv, m.XYNODE(n, 1));
+    w.cell(csv, m.XYNODE(n, 2));
+
+    t += ", \"equations\": ";
+    if (m.INPNEQ == 1) {
+      t += "null";
+      Writer::empty(csv, 3);
+    } else {
+      t += '[';
+      for (int k = 1; k <= ns; ++k) {
+        if (k > 1) t += ", ";
+        append_int(t, m.NEQNOD(n, k));
+        w.cell_int(csv, m.NEQNOD(n, k));
+      }
+      t += ']';
+      if (ns == 2) Writer::empty(csv, 1);
+    }
+
+    const bool solved = s.reached >= Reached::solution;
+    t += ", \"displacement\": ";
+    if (!solved) {
+      t += "null";
+      Writer::empty(csv, 3);
+    } else {
+      t += '{';
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) t += ", ";
+        if (k < ns) {
+          w.key_num(slot_keys[k][0], r->displacement[(n - 1) * 3 + k]);
+          w.cell(csv, r->displacement[(n - 1) * 3 + k]);
+        } else {
+          t += "\"rz\": null";
+          Writer::empty(csv, 1);
+        }
+      }
+      t += '}';
+    }
+
+    t += ", \"reaction\": ";
+    if (s.reached < Reached::member_forces) {
+      t += "null";
+      Writer::empty(csv, 3);
+    } else {
+      t += '{';
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) t += ", ";
+        const std::size_t at = (n - 1) * 3 + k;
+        if (k < ns && r->restrained[at] != 0) {
+          w.key_num(slot_keys[k][1], r->reaction[at]);
+          w.cell(csv, r->reaction[at]);
+        } else {
+          t += '"';
+          t += slot_keys[k][1];
+          t += "\": null";
+          Writer::empty(csv, 1);
+        }
+      }
+      t += '}';
+    }
+    t += '}';
+    csv.text() += '\n';
+    w.json.written();
+    csv.written();
+  }
+  t += count > 0 ? "\n  ],\n" : "],\n";
+}
+
+void write_extreme(Writer& w, const char* key, const Extreme& x) {
+  std::string& t = w.json.text();
+  t += '"';
+  t += key;
+  t += "\": {";
+  w.key_num("max", x.max);
+  t += ", ";
+  w.key_num("at_max", x.at_max);
+  t += ", ";
+  w.key_num("min", x.min);
+  t += ", ";
+  w.key_num("at_min", x.at_min);
+  t += '}';
+}
+
+// One element's JSON object and CSV rows; `r` is null when the member forces were not
+// computed.
+void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult* r) {
+  std::string& t = w.json.text();
+  OutputFile& csv = w.members;
+  const int a = m.IENODE(e, 1), b = m.IENODE(e, 2);
+  const int type = m.IESECT(e);
+  const MemberAxes g = member_axes(m, a, b);
+  t += e == 1 ? "\n    {\"element\": " : ",\n    {\"element\": ";
+  append_int(t, e);
+  t += ", \"nodes\": [";
+  append_int(t, a);
+  t += ", ";
+  append_int(t, b);
+  t += "], \"section_type\": ";
+  append_int(t, type);
+  t += ", ";
+  w.key_num("length", g.L);
+  t += ", ";
+  w.key_num("cos", g.cos);
+  t += ", ";
+  w.key_num("sin", g.sin);
+  t += ", ";
+  w.key_num("EA", m.EAEI(type, 1));
+  t += ", \"EI\": ";
+  if (beam(m)) w.num(m.EAEI(type, 2));
+  else t += "null";
+  append_int(csv.text(), e);
+  w.cell_int(csv, a);
+  w.cell_int(csv, b);
+  w.cell_int(csv, type);
+  w.cell(csv, g.L);
+  w.cell(csv, g.cos);
+  w.cell(csv, g.sin);
+  w.cell(csv, m.EAEI(type, 1));
+  if (beam(m)) w.cell(csv, m.EAEI(type, 2));
+  else Writer::empty(csv, 1);
+
+  if (r == nullptr) {
+    t += ",\n     \"end_forces_global\": null, \"end_forces_local\": null, \"closure\": null,"
+         " \"extremes\": null, \"stations\": []}";
+    Writer::empty(csv, 12 + 1 + 16);
+    csv.text() += '\n';
+    return;
+  }
+  // Both end-force lists in CSV have three columns an end; a truss leaves its moments empty.
+  const int per_end = r->dofs / 2;
+  for (const double* f : {r->global, r->local}) {
+    t += f == r->global ? ",\n     \"end_forces_global\": [" : ", \"end_forces_local\": [";
+    for (int i = 0; i < r->dofs; ++i) {
+      if (i > 0) t += ", ";
+      w.num(f[i]);
+    }
+    t += ']';
+    for (int end = 0; end < 2; ++end) {
+      for (int k = 0; k < 3; ++k) {
+        if (k < per_end) w.cell(csv, f[end * per_end + k]);
+        else Writer::empty(csv, 1);
+      }
+    }
+  }
+  t += ", ";
+  w.key_num("closure", r->closure);
+  w.cell(csv, r->closure);
+  t += ",\n     \"extremes\": {";
+  const std::pair<const char*, const Extreme*> extremes[] = {
+      {"N", &r->N}, {"V", &r->V}, {"M", &r->M}, {"deflection", &r->deflection}};
+  for (const auto& [name, x] : extremes) {
+    if (x != &r->N) t += ", ";
+    write_extreme(w, name, *x);
+    w.cell(csv, x->max);
+    w.cell(csv, x->at_max);
+    w.cell(csv, x->min);
+    w.cell(csv, x->at_min);
+  }
+  t += "},\n     \"stations\": [";
+  OutputFile& st = w.stations;
+  bool first = true;
+  for (const Station& s : r->stations) {
+    t += first ? "\n      {" : ",\n      {";
+    first = false;
+    w.key_num("x", s.x);
+    t += ", ";
+    w.key_num("N", s.N);
+    t += ", ";
+    w.key_num("V", s.V);
+    t += ", ";
+    w.key_num("M", s.M);
+    t += ", ";
+    w.key_num("deflection", s.deflection);
+    t += '}';
+    append_int(st.text(), e);
+    w.cell(st, s.x);
+    w.cell(st, s.N);
+    w.cell(st, s.V);
+    w.cell(st, s.M);
+    w.cell(st, s.deflection);
+    st.text() += '\n';
+  }
+  t += "]}";
+  csv.text() += '\n';
+}
+
+}  // namespace
+
+void write_results(Session& s, int stations, const std::string* stop_message) {
+  Model& m = s.m;
+  Writer w(s.io);
+  w.json.open();
+  w.nodes.open();
+  w.members.open();
+  w.stations.open();
+
+  // The member forces: end forces, reactions and the residual first, since the nodes that
+  // come before the elements in the file carry the reactions.
+  Supports sup;
+  const bool forces = s.reached >= Reached::member_forces;
+  if (forces) supports(s, sup);
+  else if (s.reached >= Reached::solution) node_displacements(m, sup);
+
+  std::string& t = w.json.text();
+  t += "{\n  \"format\": \"corvane-results\",\n  \"version\": 1,\n  \"status\": ";
+  t += stop_message == nullptr ? "\"complete\"" : "\"stopped\"";
+  t += ",\n  \"stop_message\": ";
+  if (stop_message == nullptr) t += "null";
+  else append_json_string(t, shift_jis_to_utf8(*stop_message));
+  t += ",\n";
+  write_model(w, s, stations);
+  write_nodes(w, s, &sup);
+
+  w.members.text() +=
+      "element,node_a,node_b,section_type,length,cos,sin,EA,EI,"
+      "global_fx_a,global_fy_a,global_mz_a,global_fx_b,global_fy_b,global_mz_b,"
+      "local_x_a,local_y_a,local_mz_a,local_x_b,local_y_b,local_mz_b,closure,"
+      "N_max,N_max_at,N_min,N_min_at,V_max,V_max_at,V_min,V_min_at,"
+      "M_max,M_max_at,M_min,M_min_at,deflection_max,deflection_max_at,deflection_min,"
+      "deflection_min_at\n";
+  w.stations.text() += "element,x,N,V,M,deflection\n";
+  t += "  \"elements\": [";
+  const std::int64_t count = s.reached >= Reached::input ? m.MENTS : 0;
+  MemberResult r;
+  double closure = 0.0;
+  std::int64_t closure_at = 0;
+  for (std::int64_t e = 1; e <= count; ++e) {
+    if (forces) {
+      member_result(m, static_cast<int>(e), &sup.end_forces[(e - 1) * 6], stations, r);
+      if (!(r.closure <= closure)) {
+        closure = r.closure;
+        closure_at = e;
+      }
+    }
+    write_element(w, m, e, forces ? &r : nullptr);
+    w.json.written();
+    w.members.written();
+    w.stations.written();
+  }
+  t += count > 0 ? "\n  ],\n" : "],\n";
+
+  t += "  \"loads_on_restrained_slots\": [";
+  bool first = true;
+  if (s.reached >= Reached::input) {
+    for (const Model::PointLoad& p : m.POINT_LOADS) {
+      if (!dropped(m, p)) continue;
+      t += first ? "\n    {\"node\": " : ",\n    {\"node\": ";
+      first = false;
+      if (p.node > 0) {
+        append_int(t, p.node);
+        t += ", \"slot\": ";
+        append_int(t, p.slot);
+      } else {
+        t += "null, \"slot\": null";
+      }
+      t += ", \"equation\": ";
+      append_int(t, p.eq);
+      t += ", ";
+      w.key_num("value", p.value);
+      t += '}';
+    }
+  }
+  t += first ? "],\n" : "\n  ],\n";
+
+  t += "  \"checks\": ";
+  if (!forces) {
+    t += "null\n}\n";
+  } else {
+    const Equilibrium q = equilibrium(m, sup);
+    const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
+                    sup.residual <= kResultsTolerance;
+    t += "{\n    \"equilibrium\": {";
+    w.key_num("fx", q.fx);
+    t += ", ";
+    w.key_num("fy", q.fy);
+    t += ", ";
+    w.key_num("mz", q.mz);
+    t += ", ";
+    w.key_num("relative", q.relative);
+    t += "},\n    \"closure\": {";
+    w.key_num("relative", closure);
+    t += ", \"element\": ";
+    append_int(t, closure_at);
+    t += "},\n    \"residual\": {";
+    w.key_num("relative", sup.residual);
+    t += ", \"equation\": ";
+    append_int(t, sup.residual_equation);
+    t += "},\n    ";
+    w.key_num("tolerance", kResultsTolerance);
+    t += ",\n    \"finite\": ";
+    t += w.finite ? "true" : "false";
+    t += ",\n    \"within_tolerance\": ";
+    t += ok && w.finite ? "true" : "false";
+    t += "\n  }\n}\n";
+    if (!ok || !w.finite) {
+      std::string line = "corvane: warning: the results miss their checks (equilibrium ";
+      append_shown(line, q.relative);
+      line += ", closure ";
+      append_shown(line, closure);
+      line += ", residual ";
+      append_shown(line, sup.residual);
+      line += w.finite ? "" : ", numbers that are not finite";
+      line += "); see \"checks\" in corvane_res.json";
+      s.io.error_line(line);
+    }
+  }
+
+  w.json.complete();
+  w.nodes.complete();
+  w.members.complete();
+  w.stations.complete();
+}
+
+}  // namespace corvane
