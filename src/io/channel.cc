@@ -57,6 +57,15 @@ void Channel::line(std::string_view text) {
   emit(buf_);
 }
 
+std::string Channel::last_record() const {
+  // buf_ still holds the bytes of the last write: one record or more, each ending with CR LF.
+  std::string_view b = buf_;
+  if (b.size() >= 2 && b.substr(b.size() - 2) == "\r\n") b.remove_suffix(2);
+  const std::size_t p = b.rfind("\r\n");
+  if (p != std::string_view::npos) b.remove_prefix(p + 2);
+  return std::string(b);
+}
+
 void ConsoleChannel::put_open(const Layout& layout, std::initializer_list<Item> items) {
   buf_.clear();
   int bad = format_records(buf_, layout, items, false);

@@ -51,6 +51,9 @@ class Channel {
   /// Writes one record holding exactly `text`.
   void line(std::string_view text);
 
+  /// The last record written, without its line end.
+  std::string last_record() const;
+
   int unit() const { return unit_; }
   /// The name the program's messages give the channel's file ("C:\corvane\…" or "stdout").
   const std::string& name() const { return name_; }

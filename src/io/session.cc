@@ -88,10 +88,12 @@ void warn_not_finite_input(Session& s, std::string_view word, double value) {
 
 void stop(Session& s, std::string_view message, std::string_view what, std::string where) {
   s.con.line(message);
+  s.stop_message = message;
   throw_stop(s, what, std::move(where));
 }
 
 void stop_without_message(Session& s, std::string_view what, std::string where) {
+  if (s.stop_message.empty()) s.stop_message = s.con.last_record();
   throw_stop(s, what, std::move(where));
 }
 

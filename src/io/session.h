@@ -46,6 +46,8 @@ struct Session {
   bool input_not_finite = false;
   bool results_not_finite = false;
   Reached reached = Reached::start;
+  std::string stop_message;  // the console record that says why the run stopped
+  int results_stations = 0;  // the results files are asked for with so many stations; 0: not
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

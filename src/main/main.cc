@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
   if (!options.folder.empty()) io.folder.clear();  // -C wins over $CORVANE_DIR
   io.batch = options.batch;
   if (options.check) return corvane::run_check(io);
-  return corvane::run_program(io);
+  return corvane::run_program(io, options);
 }

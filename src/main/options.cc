@@ -28,6 +28,20 @@ bool enter_folder(Options& o, std::string_view dir) {
   return true;
 }
 
+// The number of equally spaced stations per beam: a plain decimal from 11 to 100000.
+bool set_stations(Options& o, std::string_view n) {
+  if (n.empty() || n.size() > 6) return false;
+  int v = 0;
+  for (const char c : n) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 11 || v > 100000) return false;
+  o.stations = v;
+  o.results = true;
+  return true;
+}
+
 const Option kOptions[] = {
     {"--help", "-h", "", "print this text and end",
      [](Options& o, std::string_view) {
@@ -50,6 +64,13 @@ const Option kOptions[] = {
        return true;
      }},
     {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)", enter_folder},
+    {"--results", "", "", "also write corvane_res.json and three CSV tables of the results",
+     [](Options& o, std::string_view) {
+       o.results = true;
+       return true;
+     }},
+    {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
+     set_stations},
 };
 
 const Option* find_option(std::string_view name) {
@@ -128,9 +149,10 @@ std::string help_text() {
   t +=
       "Linear static analysis of a plane frame or truss. Reads corvane_inp.txt and writes\n"
       "corvane_out.txt (and, when the input asks, corvane_ini.dat, corvane_def.dat and\n"
-      "corvane_xls.xls) in the folder of -C, else $CORVANE_DIR when set, else the current\n"
-      "folder. Existing output files are never overwritten. Waits for Enter at its start and\n"
-      "end unless --batch is given.\n"
+      "corvane_xls.xls; with --results also corvane_res.json and corvane_res_nodes.csv,\n"
+      "corvane_res_members.csv, corvane_res_stations.csv) in the folder of -C, else\n"
+      "$CORVANE_DIR when set, else the current folder. Existing output files are never\n"
+      "overwritten. Waits for Enter at its start and end unless --batch is given.\n"
       "Options:\n";
   for (const Option& o : kOptions) {
     std::string form = "  " + written(o, ", ");

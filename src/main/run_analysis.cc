@@ -12,6 +12,7 @@
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
+#include "results/results_file.h"
 #include "solver/ldlt.h"
 #include "solver/profile.h"
 
@@ -32,6 +33,7 @@ void report_lines(Session& s, std::initializer_list<const char*> lines) {
 void input(Session& s) {
   s.con.list({naming(" +----- opened ", kInputFile, " -----+")});
   read_input(s);
+  s.reached = Reached::input;
   s.con.list({naming(" +----- closed ", kInputFile, " -----+")});
 }
 
@@ -75,9 +77,15 @@ void solution(Session& s) {
   int nneg = 0;  // not counted when only solving
   ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+  s.reached = Reached::solution;
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
   if (m.IPSOLV != 0) list_solution(s);
+}
+
+void member_forces(Session& s) {
+  post_sysk(s);
+  s.reached = Reached::member_forces;
 }
 
 void deformed_cg_files(Session& s) {
@@ -85,6 +93,10 @@ void deformed_cg_files(Session& s) {
   s.con.list({"   +---- opened: Deformed Configuration CG file ---+"});
   cg_fd_def(s);
   s.con.list({"   +---- closed: Deformed Configuration CG file ---+"});
+}
+
+void results(Session& s) {
+  if (s.results_stations > 0) write_results(s, s.results_stations, nullptr);
 }
 
 void closing_block(Session& s) {
@@ -108,17 +120,28 @@ void run_analysis(Session& s) {
       decomposition,  // its factors
       load_vector,    // the right-hand side
       solution,       // the nodal degrees of freedom
-      post_sysk,      // the member end forces
+      member_forces,  // the member end forces
       deformed_cg_files,
       closing_block,
+      results,        // the results files, when asked for
   };
   for (void (*stage)(Session&) : sequence) stage(s);
 }
 
-int run_program(Platform& io) {
+int run_program(Platform& io, const Options& options) {
+  // A results file in the way refuses the run before it starts, leaving every file as it is.
+  if (options.results) {
+    const std::string in_the_way = existing_results_file(io);
+    if (!in_the_way.empty()) {
+      io.error_line("corvane: " + in_the_way +
+                    " exists already: remove it or run in an empty folder");
+      return 2;
+    }
+  }
   int status = 0;
   {
     Session s(io);
+    if (options.results) s.results_stations = options.stations;
     try {
       s.con.list({"***************************************************"});
       s.con.list({"  <corvane> Ver 18August2008 for 2D Frame Structures"});
@@ -136,6 +159,17 @@ int run_program(Platform& io) {
       // Beside the console's message, one line that says in plain words what and where.
       io.error_line(st.line());
       status = 1;  // a failed run to whoever called it; console and files stay as they are
+      if (options.results) {
+        try {
+          write_results(s, s.results_stations, &st);
+        } catch (const Fatal& f) {
+          io.error_line("corvane: fatal: " + f.text);
+          status = 2;
+        } catch (const std::bad_alloc&) {
+          io.error_line("corvane: fatal: insufficient virtual memory");
+          status = 2;
+        }
+      }
     } catch (const Fatal& f) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
       status = 2;

@@ -3,6 +3,7 @@
 
 #include "io/platform.h"
 #include "io/session.h"
+#include "main/options.h"
 
 namespace corvane {
 
@@ -11,8 +12,9 @@ namespace corvane {
 /// table, closing block), each with its framing lines and listings.
 void run_analysis(Session& s);
 
-/// One run of the program on `io`: banners, pauses and the analysis. Returns the exit status:
-/// 0 for the normal end, 1 for a stop of the run, 2 after a fatal run-time error.
-int run_program(Platform& io);
+/// One run of the program on `io`: banners, pauses and the analysis, and the results files
+/// when `options` asks for them. Returns the exit status: 0 for the normal end, 1 for a stop
+/// of the run, 2 after a fatal run-time error (or when a results file is in the way).
+int run_program(Platform& io, const Options& options = {});
 
 }  // namespace corvane

@@ -149,9 +149,8 @@ void member_result(const Model& m, int e, const double* global, int grid, Member
   double zeros[2];
   const int nz = beam ? st.shear_sign_changes(zeros) : 0;
   int z = 0;
-  const double dx = c.L / (grid - 1);
   for (int i = 0; i < grid; ++i) {
-    const double x = i == grid - 1 ? c.L : i * dx;
+    const double x = i == grid - 1 ? c.L : i * c.L / (grid - 1);
     for (; z < nz && zeros[z] <= x; ++z) {
       if (zeros[z] < x && (r.stations.empty() || zeros[z] > r.stations.back().x)) {
         r.stations.push_back({zeros[z]});

@@ -297,7 +297,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
 
 }  // namespace
 
-void write_results(Session& s, int stations, const std::string* stop_message) {
+void write_results(Session& s, int stations, const Stop* stop) {
   Model& m = s.m;
   Writer w(s.io);
   w.json.open();
@@ -314,10 +314,13 @@ void write_results(Session& s, int stations, const std::string* stop_message) {
 
   std::string& t = w.json.text();
   t += "{\n  \"format\": \"corvane-results\",\n  \"version\": 1,\n  \"status\": ";
-  t += stop_message == nullptr ? "\"complete\"" : "\"stopped\"";
+  t += stop == nullptr ? "\"complete\"" : "\"stopped\"";
   t += ",\n  \"stop_message\": ";
-  if (stop_message == nullptr) t += "null";
-  else append_json_string(t, shift_jis_to_utf8(*stop_message));
+  if (stop == nullptr) t += "null";
+  else append_json_string(t, shift_jis_to_utf8(s.stop_message));
+  t += ",\n  \"stop_reason\": ";
+  if (stop == nullptr) t += "null";
+  else append_json_string(t, stop->what + (stop->where.empty() ? "" : ", " + stop->where));
   t += ",\n";
   write_model(w, s, stations);
   write_nodes(w, s, &sup);

@@ -23,8 +23,9 @@ inline constexpr double kResultsTolerance = 1e-6;
 std::string existing_results_file(const Platform& io);
 
 /// Writes the four results files of the run in `s`, `stations` equally spaced stations per
-/// beam (ends included). `stop_message` is the console's stop message of a stopped run, null
-/// for a complete one. When a check misses, one warning line goes to standard error.
-void write_results(Session& s, int stations, const std::string* stop_message);
+/// beam (ends included). `stop` is the stop of a stopped run (its console message is the
+/// session's stop_message), null for a complete one. When a check misses, one warning line
+/// goes to standard error.
+void write_results(Session& s, int stations, const Stop* stop);
 
 }  // namespace corvane

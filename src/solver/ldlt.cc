@@ -34,6 +34,7 @@ constexpr const char* kSingular =
   } else {
     s.con.list({i, "error! zero pivot in LDLT"});
   }
+  s.stop_message = s.con.last_record();  // the report's open and close lines follow it
   open_outfile(s);
   s.out.list({kSingular});
   close_outfile(s);
