@@ -1,0 +1,108 @@
+// The numbers and texts of the results files: every double reads back to its own bits, what
+// JSON cannot hold becomes null, strings are escaped, and the memo's Shift-JIS becomes UTF-8.
+#include "results/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace corvane {
+namespace {
+
+double from_bits(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+std::uint64_t bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+TEST(ResultNumbers, EveryFiniteDoubleReadsBackToItsBits) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.1,
+                                1.0 / 3.0,
+                                -2.5e-300,
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                9007199254740993.0,
+                                123456789012345678.0};
+  std::mt19937_64 gen(15);
+  while (values.size() < 100000) {
+    const double v = from_bits(gen());
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  std::string s;
+  for (const double v : values) {
+    s.clear();
+    ASSERT_TRUE(append_double(s, v));
+    // What strtod reads back (in the C locale the tests run in) is the very same double.
+    char* end = nullptr;
+    const double back = std::strtod(s.c_str(), &end);
+    ASSERT_EQ(end, s.c_str() + s.size()) << s;
+    ASSERT_EQ(bits(v), bits(back)) << s;
+    // JSON's number grammar: no leading '+', no bare '.', no "inf".
+    ASSERT_NE(s[0], '+');
+    ASSERT_EQ(s.find_first_not_of("-0123456789.e+"), std::string::npos) << s;
+  }
+}
+
+TEST(ResultNumbers, ShortestFormsAndWhatJsonCannotHold) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0"}, {-0.0, "-0"}, {1.5, "1.5"}, {0.1, "0.1"}, {1e-6, "1e-06"},
+      {100.0, "100"}, {1e21, "1e+21"}, {-2.25, "-2.25"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+  };
+  for (const auto& [v, want] : cases) {
+    std::string s;
+    append_json_number(s, v);
+    EXPECT_EQ(want, s);
+  }
+  std::string s = "x";
+  EXPECT_FALSE(append_double(s, std::nan("")));
+  EXPECT_EQ("x", s);
+}
+
+TEST(ResultTexts, JsonStringsAreEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain text", "\"plain text\""},
+      {"a \"quoted\" C:\\corvane", "\"a \\\"quoted\\\" C:\\\\corvane\""},
+      {"tab\there", "\"tab\\there\""},
+      {std::string("nul\0and\x1f\x7f", 9), "\"nul\\u0000and\\u001f\\u007f\""},
+      {"\xce\xa6 UTF-8 kept", "\"\xce\xa6 UTF-8 kept\""},
+  };
+  for (const auto& [text, want] : cases) {
+    std::string s;
+    append_json_string(s, text);
+    EXPECT_EQ(want, s);
+  }
+}
+
+TEST(ResultTexts, MemoBytesFromShiftJisToUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ASCII and C:\\corvane", "ASCII and C:\\corvane"},
+      {"\x83\xb3", "\xce\xa6"},                             // Φ
+      {"\x93\xfa\x96\x7b", "\xe6\x97\xa5\xe6\x9c\xac"},     // 日本
+      {"\xba\xb0\xc4\xde", "\xef\xbd\xba\xef\xbd\xb0\xef\xbe\x84\xef\xbe\x9e"},  // ｺｰﾄﾞ
+      {"x\xa0y", "x\xef\xbf\xbdy"},                         // a byte that begins nothing
+      {"cut \x83", "cut \xef\xbf\xbd"},                     // a lead byte at the end
+  };
+  for (const auto& [sjis, utf8] : cases) EXPECT_EQ(utf8, shift_jis_to_utf8(sjis)) << sjis;
+}
+
+}  // namespace
+}  // namespace corvane

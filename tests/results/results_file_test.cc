@@ -1,0 +1,200 @@
+// The results files as a run writes them: what a complete, a stopped and a failed run leave,
+// the residual check that exposes a nearly singular model, files in the way, and the stations
+// asked for on the command line.
+#include "results/results_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "main/run_analysis.h"
+#include "solved_model.h"
+
+namespace corvane::testing {
+namespace {
+
+const char* const kResultFiles[] = {kResultsJson, kResultsNodes, kResultsMembers,
+                                    kResultsStations};
+
+// A run of `input` with --results (and `stations`) in a fresh folder.
+struct ResultsRun {
+  explicit ResultsRun(const std::string& input, int stations = 11) : io(dir.path()) {
+    if (!input.empty()) dir.write("corvane_inp.txt", input);
+    io.batch = true;
+    Options o;
+    o.results = true;
+    o.stations = stations;
+    status = run_program(io, o);
+  }
+  std::string json() const { return dir.read(kResultsJson); }
+  // The number after the first `key` that follows `after` in the JSON text.
+  double number(const std::string& key, const std::string& after = "") const {
+    const std::string t = json();
+    const std::size_t from = after.empty() ? 0 : t.find(after);
+    const std::size_t p = t.find(key, from);
+    if (from == std::string::npos || p == std::string::npos) {
+      ADD_FAILURE() << key << " not in " << kResultsJson;
+      return std::nan("");
+    }
+    return std::strtod(t.c_str() + p + key.size(), nullptr);
+  }
+  // The names of the folder's files.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  MemoryPlatform io;
+  int status = -1;
+};
+
+// A cantilever of eight members on a 3-4-5 slope under a tip load; `ei` its bending stiffness
+// against an axial stiffness of 1e12.
+std::string slender_cantilever(const std::string& ei) {
+  std::string node, ele, dof;
+  for (int i = 0; i < 9; ++i) {
+    node += "NODE= " + std::to_string(i + 1) + " : " + std::to_string(0.8 * i) + " " +
+            std::to_string(0.6 * i) + "\n";
+    dof += "NODE= " + std::to_string(i + 1) + (i == 0 ? " : 000\n" : " : 111\n");
+    if (i > 0) {
+      ele += "ELE= " + std::to_string(i) + " : " + std::to_string(i) + " " +
+             std::to_string(i + 1) + " : 1\n";
+    }
+  }
+  return model_file("B2D_LIN", 9, 8, 1, node, ele, "TYP= 1 : 1.0E12 " + ei + "\n", dof,
+                    "NODE= 9 : 2 : -1.0\n");
+}
+
+TEST(ResultsFile, ResidualExposesANearlySingularModel) {
+  // EA/EI = 1e9: the decomposition meets no pivot it would warn of, but the solution does not
+  // satisfy its own equations: K·u − P reaches 1e-5 of the load.
+  ResultsRun bad(slender_cantilever("1.0E3"));
+  EXPECT_EQ(0, bad.status);
+  EXPECT_GT(bad.number("\"relative\": ", "\"residual\""), 1e-6);
+  EXPECT_NE(std::string::npos, bad.json().find("\"within_tolerance\": false"));
+  EXPECT_EQ(0u, bad.io.errors.rfind("corvane: warning: the results miss their checks (", 0))
+      << bad.io.errors;
+  EXPECT_EQ(1, std::count(bad.io.errors.begin(), bad.io.errors.end(), '\n'));
+
+  // The same cantilever with a sound stiffness passes every check and says nothing.
+  ResultsRun good(slender_cantilever("1.0E9"));
+  EXPECT_EQ(0, good.status);
+  EXPECT_LT(good.number("\"relative\": ", "\"residual\""), 1e-9);
+  EXPECT_NE(std::string::npos, good.json().find("\"within_tolerance\": true"));
+  EXPECT_EQ("", good.io.errors);
+}
+
+TEST(ResultsFile, StoppedRunSaysSoAndKeepsWhatWasComputed) {
+  // A truss node whose rotation is left free: no element stiffens it, the decomposition meets
+  // a zero pivot. The input was read, nothing was solved.
+  ResultsRun r(model_file("T2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 3 4\n",
+                          "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 100 0\n",
+                          "NODE= 1 : 000\nNODE= 2 : 111\n", "NODE= 2 : 1 : 5\n"));
+  EXPECT_EQ(1, r.status);
+  const std::string j = r.json();
+  EXPECT_NE(std::string::npos, j.find("\"status\": \"stopped\""));
+  EXPECT_NE(std::string::npos, j.find("\"stop_message\": \"           3error! zero pivot in LDLT\""));
+  EXPECT_NE(std::string::npos, j.find("\"equations\": 3,"));
+  EXPECT_NE(std::string::npos, j.find("{\"node\": 2, \"x\": 3, \"y\": 4, \"equations\": [1, 2], "
+                                      "\"displacement\": null, \"reaction\": null}"));
+  EXPECT_NE(std::string::npos, j.find("\"end_forces_global\": null"));
+  EXPECT_NE(std::string::npos, j.find("\"checks\": null"));
+  EXPECT_EQ("element,x,N,V,M,deflection\n", r.dir.read(kResultsStations));
+
+  // A stop at the first section: no model yet.
+  ResultsRun early("(MEMO)\nEND\n(SYSTEM)\nMENTS = x\nEND\n");
+  EXPECT_EQ(1, early.status);
+  EXPECT_NE(std::string::npos, early.json().find("\"model\": null,\n  \"nodes\": [],"));
+}
+
+TEST(ResultsFile, FatalErrorLeavesNoResultsFile) {
+  // The input ends inside (NODE): a fatal error, no results file and no temporary one.
+  ResultsRun r(
+      "(MEMO)\nEND\n(SYSTEM)\nMENTS = 1\nNODES = 2\nNSECTS = 1\nEND\n(NODE)\nNODE= 1 : 0 0\n");
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ((std::vector<std::string>{"corvane_inp.txt", "corvane_out.txt"}), r.files());
+}
+
+TEST(ResultsFile, AResultsFileInTheWayRefusesTheRun) {
+  for (const char* name : kResultFiles) {
+    for (const bool link : {false, true}) {
+      TempDir dir;
+      dir.write("corvane_inp.txt", slender_cantilever("1.0E9"));
+      if (link) ASSERT_EQ(0, ::symlink("nowhere", dir.file(name).c_str()));
+      else dir.write(name, "earlier results");
+      MemoryPlatform io(dir.path());
+      io.batch = true;
+      Options o;
+      o.results = true;
+      EXPECT_EQ(2, run_program(io, o)) << name;
+      EXPECT_EQ("corvane: " + dir.file(name) +
+                    " exists already: remove it or run in an empty folder\n",
+                io.errors);
+      EXPECT_EQ("", io.console);  // refused before the run starts
+      EXPECT_FALSE(dir.exists("corvane_out.txt"));
+      if (!link) {
+        EXPECT_EQ("earlier results", dir.read(name));
+      }
+    }
+  }
+}
+
+TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
+  // A simply supported beam with a triangular load: 21 equally spaced stations and the point
+  // where V changes sign, in the JSON file and in the stations table alike.
+  ResultsRun r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 6 0\n",
+                          "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 1.0E8 2.0E4\n",
+                          "NODE= 1 : 001\nNODE= 2 : 101\n", "ELE= 1 LCL : 0 0 0 -12\n"),
+               21);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ((std::vector<std::string>{"corvane_inp.txt", "corvane_out.txt", kResultsJson,
+                                      kResultsMembers, kResultsNodes, kResultsStations}),
+            r.files());
+  const std::string j = r.json();
+  std::size_t stations = 0;
+  for (std::size_t p = j.find("{\"x\": "); p != std::string::npos; p = j.find("{\"x\": ", p + 1)) {
+    ++stations;
+  }
+  EXPECT_EQ(22u, stations);
+  const std::string table = r.dir.read(kResultsStations);
+  EXPECT_EQ(23, std::count(table.begin(), table.end(), '\n'));
+  EXPECT_NE(std::string::npos, table.find("\n1,3.4641016151377"));  // L/√3
+  // Node 1 (pinned) takes 12 up and has no moment reaction; node 2 (roller) only 24 up.
+  const std::string nodes = r.dir.read(kResultsNodes);
+  EXPECT_EQ(0u, nodes.find("node,x,y,eq_x,eq_y,eq_rz,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n"));
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = nodes.find('\n') + 1;
+  while (at < nodes.size()) {
+    const std::size_t end = nodes.find('\n', at);
+    std::vector<std::string> fields(1);
+    for (std::size_t i = at; i < end; ++i) {
+      if (nodes[i] == ',') fields.emplace_back();
+      else fields.back() += nodes[i];
+    }
+    rows.push_back(fields);
+    at = end + 1;
+  }
+  ASSERT_EQ(2u, rows.size());
+  for (const auto& row : rows) ASSERT_EQ(12u, row.size());
+  EXPECT_EQ((std::vector<std::string>{"1", "0", "0", "0", "0", "1", "0", "0"}),
+            std::vector<std::string>(rows[0].begin(), rows[0].begin() + 8));
+  EXPECT_NEAR(0.0, std::stod(rows[0][9]), 1e-12);
+  EXPECT_NEAR(12.0, std::stod(rows[0][10]), 1e-12);
+  EXPECT_EQ("", rows[0][11]);
+  EXPECT_EQ("", rows[1][9]);
+  EXPECT_NEAR(24.0, std::stod(rows[1][10]), 1e-12);
+  EXPECT_EQ("", rows[1][11]);
+}
+
+}  // namespace
+}  // namespace corvane::testing
