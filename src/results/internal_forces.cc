@@ -111,7 +111,7 @@ double miss(double reached, double wanted, double scale) {
 }  // namespace
 
 void member_result(const Model& m, int e, const double* global, int grid, MemberResult& r) {
-  const bool beam = m.NDOFEL == 6;
+  const bool beam = m.family() == Family::beam;
   r.dofs = m.NDOFEL;
   for (int i = 0; i < r.dofs; ++i) r.global[i] = global[i];
   // The curve quantities exist for beams only (a truss has no load tables).

@@ -16,8 +16,9 @@ namespace corvane {
 
 namespace {
 
+// "<what> the results file <path>: <reason>".
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw Fatal{what + ", file " + path + ": " + std::strerror(errno)};
+  throw Fatal{what + " the results file " + path + ": " + std::strerror(errno)};
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ void OutputFile::open() {
   std::string tmpl = path_ + ".XXXXXX";
   // mkostemp creates the file with O_EXCL: never through a link, never an existing file.
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) fail("cannot create a results file", tmpl);
+  if (fd < 0) fail("cannot create", path_);
   // The permissions the other output files get: rw-r--r-- less the process's umask.
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -51,7 +52,7 @@ void OutputFile::flush() {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("error during write", temp_);
+      fail("error during write to", path_);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -64,7 +65,7 @@ void OutputFile::complete() {
   if (::close(fd_) != 0) {
     fd_ = -1;
     ::unlink(temp_.c_str());
-    fail("error during close", temp_);
+    fail("error during close of", path_);
   }
   fd_ = -1;
   // The name is taken only when nothing has it: renameat2 refuses to replace a file; where
@@ -78,7 +79,7 @@ void OutputFile::complete() {
     const int saved = errno;
     ::unlink(temp_.c_str());
     errno = saved;
-    fail("cannot give the results file its name", path_);
+    fail("cannot give its name to", path_);
   }
 }
 

@@ -3,24 +3,15 @@
 
 #include <cmath>
 
-#include "elements/b2d_lin.h"
+#include "elements/element.h"
 #include "elements/member_axes.h"
 #include "elements/post_sysk.h"
-#include "elements/t2d_lin.h"
 
 namespace corvane {
 
 namespace {
 
 double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
-
-// Leaves element e's matrix in ELEK, as the member forces form it.
-void form_element_matrix(Session& s, std::int64_t e) {
-  Model& m = s.m;
-  const int t = m.IESECT(e);
-  if (m.ELE_LIB == "T2D_LIN") t2d_lin(s, m.EAEI(t, 1), m.IENODE(e, 1), m.IENODE(e, 2));
-  else b2d_lin(s, m.EAEI(t, 1), m.EAEI(t, 2), m.IENODE(e, 1), m.IENODE(e, 2));
-}
 
 // Slots per element end: 3 for a beam, 2 for a truss bar.
 int slots(const Model& m) { return m.NDOFEL / 2; }
@@ -63,7 +54,7 @@ void supports(Session& s, Supports& r) {
   std::vector<double> ku(static_cast<std::size_t>(m.NDOFS) + 1, 0.0);  // K·u, 1-based
   const int ns = slots(m);
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
-    form_element_matrix(s, e);
+    element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
     for (int i = 1; i <= m.NDOFEL; ++i) {
       const double f = end_force(m, static_cast<int>(e), i);
       r.end_forces[(e - 1) * 6 + (i - 1)] = f;
@@ -158,7 +149,7 @@ Equilibrium equilibrium(const Model& m, const Supports& r) {
   }
   // Distributed loads: global intensities per unit length, linear from A to B; their
   // resultant acts at A, plus the moment of its first moment along the axis.
-  if (m.ELE_LIB == "B2D_LIN") {
+  if (m.family() == Family::beam) {
     for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       const int a = m.IENODE(e, 1);
       const MemberAxes g = member_axes(m, a, m.IENODE(e, 2));

@@ -60,7 +60,7 @@ void append_shown(std::string& out, double v) {
   if (!append_double(out, v)) out += std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
 }
 
-bool beam(const Model& m) { return m.ELE_LIB == "B2D_LIN"; }
+bool beam(const Model& m) { return m.family() == Family::beam; }
 
 void write_model(Writer& w, const Session& s, int stations) {
   const Model& m = s.m;

@@ -103,16 +103,16 @@ ExeResult run_case(const fs::path& dir, const fs::path& work,
     corvane_dir = (work / sub).string();
   }
   // The script is called with the folder as "$0", the executable as "$1" and the arguments
-  // after it.
+  // after it; "$@" is the whole command.
   std::string script = "cd \"$0\" || exit 127\n";
   if (fs::exists(dir / "prefix.txt")) {
     std::string prefix = slurp(dir / "prefix.txt");
     const std::size_t at = prefix.find("@EXE@");
     if (at == std::string::npos) {
-      script += prefix + "\nexec \"$1\"";
+      script += prefix + "\nexec \"$@\"";
     } else {
       for (std::size_t p = at; p != std::string::npos; p = prefix.find("@EXE@", p)) {
-        prefix.replace(p, 5, "\"$1\"");
+        prefix.replace(p, 5, "\"$@\"");
       }
       script += prefix;
     }
@@ -269,6 +269,73 @@ TEST_P(BatchCases, RunIsTheRunFedEmptyLines) {
   EXPECT_EQ(std::string::npos, batch.err.find("unit 5")) << batch.err;
 }
 
+// With --results every case gives the same console, the same files and the same exit status
+// as without it, and besides them the four results files, for a complete run and for a
+// stopped one alike; their status says which. The error stream may hold, besides the case's
+// own lines, the warning of results that miss their checks; a run whose folder takes no file
+// at all cannot write them either, which is one fatal line more and status 2.
+class ResultsCases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
+  if (std::getenv("CORVANE_REGENERATE") != nullptr) GTEST_SKIP() << "regenerating";
+  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
+  TempDir tmp;
+  std::set<std::string> given;
+  const fs::path work = set_up(dir, tmp, given);
+  const ExeResult o = run_case(dir, work, {"--results"});
+  std::error_code perm_ec;
+  fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, perm_ec);
+  if (o.status == 77 && fs::exists(dir / "prefix.txt")) GTEST_SKIP() << o.err;
+
+  const fs::path exp = dir / "expected";
+  std::map<std::string, std::string> made = made_files(work, given);
+  const char* const results[] = {"corvane_res.json", "corvane_res_nodes.csv",
+                                 "corvane_res_members.csv", "corvane_res_stations.csv"};
+  int written = 0;
+  for (const char* name : results) written += static_cast<int>(made.erase(name));
+  std::map<std::string, std::string> want_files;
+  if (fs::exists(exp / "files")) {
+    for (const auto& e : fs::directory_iterator(exp / "files")) {
+      want_files[e.path().filename().string()] = slurp(e.path());
+    }
+  }
+  EXPECT_TRUE(want_files == made) << "the specified files differ";
+  EXPECT_TRUE(slurp(exp / "console.txt") == o.out)
+      << "console: " << first_difference(slurp(exp / "console.txt"), o.out);
+
+  std::string err, fatal;
+  for (std::size_t p = 0; p < o.err.size();) {
+    const std::size_t e = o.err.find('\n', p);
+    const std::string line = o.err.substr(p, e == std::string::npos ? e : e + 1 - p);
+    p = e == std::string::npos ? o.err.size() : e + 1;
+    if (line.rfind("corvane: warning: the results miss their checks", 0) == 0) continue;
+    if (line.find(" the results file ") != std::string::npos) fatal = line;
+    else err += line;
+  }
+  const std::string want_err = slurp(exp / "stderr.txt");
+  EXPECT_TRUE(want_err == err) << "stderr: " << first_difference(want_err, err);
+  const int want_status = fs::exists(exp / "status") ? std::stoi(slurp(exp / "status")) : 0;
+  if (want_status == 2) {
+    EXPECT_EQ(2, o.status);
+    EXPECT_EQ(0, written) << "a fatal run wrote results files";
+  } else if (!fatal.empty()) {
+    EXPECT_EQ(2, o.status) << fatal;
+    EXPECT_EQ(0, written);
+  } else {
+    EXPECT_EQ(want_status, o.status) << o.err;
+    ASSERT_EQ(4, written);
+    const std::string json = slurp(work / "corvane_res.json");
+    EXPECT_NE(std::string::npos,
+              json.find(want_status == 0 ? "\"status\": \"complete\"" : "\"status\": \"stopped\""));
+  }
+  // Nothing else is left behind, not even a temporary file.
+  for (const auto& e : fs::directory_iterator(work)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(std::string::npos, name.find(".json.")) << name;
+    EXPECT_EQ(std::string::npos, name.find(".csv.")) << name;
+  }
+}
+
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
   std::string n = info.param;
   for (char& c : n) {
@@ -280,7 +347,9 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()), test_name);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, BatchCases, ::testing::ValuesIn(case_names(true)), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Cases);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ResultsCases, ::testing::ValuesIn(case_names()), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BatchCases);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ResultsCases);
 
 }  // namespace
 }  // namespace corvane::testing

@@ -47,7 +47,8 @@ TEST(CommandLine, UnknownArgumentsAreRefused) {
     const ExeResult r = run_executable(CORVANE_EXE, args, dir.path(), "", "\n\n\n");
     EXPECT_EQ(2, r.status) << why;
     EXPECT_EQ("corvane: " + why +
-                  "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]\n",
+                  "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]"
+                  " [--results] [--stations N]\n",
               r.err);
     EXPECT_EQ("", r.out);
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace corvane {
@@ -75,12 +76,48 @@ TEST(Options, RefusedArgumentListsSayWhy) {
   }
 }
 
+TEST(Options, ResultsAndTheirStations) {
+  const std::tuple<std::vector<std::string_view>, bool, int> accepted[] = {
+      {{}, false, 11},
+      {{"--results"}, true, 11},
+      {{"--stations", "21"}, true, 21},  // stations ask for the results files too
+      {{"--stations=100000"}, true, 100000},
+      {{"--results", "--stations", "11", "--batch"}, true, 11},
+  };
+  for (const auto& [args, results, stations] : accepted) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parse_options(args, o, error)) << error;
+    EXPECT_EQ(results, o.results);
+    EXPECT_EQ(stations, o.stations);
+  }
+  const std::pair<std::vector<std::string_view>, std::string> refused[] = {
+      {{"--stations", "10"}, "option '--stations' refuses the value '10'"},
+      {{"--stations", "100001"}, "option '--stations' refuses the value '100001'"},
+      {{"--stations", "-20"}, "option '--stations' refuses the value '-20'"},
+      {{"--stations", "2e2"}, "option '--stations' refuses the value '2e2'"},
+      {{"--stations", "0000000021"}, "option '--stations' refuses the value '0000000021'"},
+      {{"--stations"}, "option '--stations' needs a value N"},
+      {{"--results=1"}, "unknown option '--results=1'"},
+  };
+  for (const auto& [args, why] : refused) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse_options(args, o, error)) << why;
+    EXPECT_EQ(why, error);
+  }
+}
+
 TEST(Options, UsageAndHelpNameEveryOption) {
-  EXPECT_EQ("usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]", usage_line());
+  EXPECT_EQ(
+      "usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR] [--results]"
+      " [--stations N]",
+      usage_line());
   const std::string help = help_text();
   EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
   for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
-                           "\n  --check         ", "\n  -C DIR          "}) {
+                           "\n  --check         ", "\n  -C DIR          ", "\n  --results       ",
+                           "\n  --stations N    "}) {
     EXPECT_NE(std::string::npos, help.find(line)) << line;
   }
   EXPECT_EQ('\n', help.back());
