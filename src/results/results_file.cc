@@ -3,6 +3,8 @@
 #include "results/results_file.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "elements/member_axes.h"
 #include "results/internal_forces.h"
@@ -43,6 +45,15 @@ struct Writer {
     t += "\": ";
     num(v);
   }
+  // Keys and numbers: "k": v, "k": v, …
+  void key_nums(std::initializer_list<std::pair<const char*, double>> pairs) {
+    bool first = true;
+    for (const auto& [key, v] : pairs) {
+      if (!first) json.text() += ", ";
+      first = false;
+      key_num(key, v);
+    }
+  }
   // A CSV field: a comma and the number (an empty field when it is not finite).
   void cell(OutputFile& f, double v) {
     f.text() += ',';
@@ -51,6 +62,9 @@ struct Writer {
   void cell_int(OutputFile& f, long long v) {
     f.text() += ',';
     append_int(f.text(), v);
+  }
+  void cells(OutputFile& f, std::initializer_list<double> values) {
+    for (const double v : values) cell(f, v);
   }
   static void empty(OutputFile& f, int n) { f.text().append(static_cast<std::size_t>(n), ','); }
 };
@@ -106,12 +120,9 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
     t += n == 1 ? "\n    {\"node\": " : ",\n    {\"node\": ";
     append_int(t, n);
     t += ", ";
-    w.key_num("x", m.XYNODE(n, 1));
-    t += ", ";
-    w.key_num("y", m.XYNODE(n, 2));
+    w.key_nums({{"x", m.XYNODE(n, 1)}, {"y", m.XYNODE(n, 2)}});
     append_int(csv.text(), n);
-    w.cell(csv, m.XYNODE(n, 1));
-    w.cell(csv, m.XYNODE(n, 2));
+    w.cells(csv, {m.XYNODE(n, 1), m.XYNODE(n, 2)});
 
     t += ", \"equations\": ";
     if (m.INPNEQ == 1) {
@@ -182,13 +193,7 @@ void write_extreme(Writer& w, const char* key, const Extreme& x) {
   t += '"';
   t += key;
   t += "\": {";
-  w.key_num("max", x.max);
-  t += ", ";
-  w.key_num("at_max", x.at_max);
-  t += ", ";
-  w.key_num("min", x.min);
-  t += ", ";
-  w.key_num("at_min", x.at_min);
+  w.key_nums({{"max", x.max}, {"at_max", x.at_max}, {"min", x.min}, {"at_min", x.at_min}});
   t += '}';
 }
 
@@ -209,13 +214,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   t += "], \"section_type\": ";
   append_int(t, type);
   t += ", ";
-  w.key_num("length", g.L);
-  t += ", ";
-  w.key_num("cos", g.cos);
-  t += ", ";
-  w.key_num("sin", g.sin);
-  t += ", ";
-  w.key_num("EA", m.EAEI(type, 1));
+  w.key_nums({{"length", g.L}, {"cos", g.cos}, {"sin", g.sin}, {"EA", m.EAEI(type, 1)}});
   t += ", \"EI\": ";
   if (beam(m)) w.num(m.EAEI(type, 2));
   else t += "null";
@@ -223,10 +222,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   w.cell_int(csv, a);
   w.cell_int(csv, b);
   w.cell_int(csv, type);
-  w.cell(csv, g.L);
-  w.cell(csv, g.cos);
-  w.cell(csv, g.sin);
-  w.cell(csv, m.EAEI(type, 1));
+  w.cells(csv, {g.L, g.cos, g.sin, m.EAEI(type, 1)});
   if (beam(m)) w.cell(csv, m.EAEI(type, 2));
   else Writer::empty(csv, 1);
 
@@ -262,10 +258,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   for (const auto& [name, x] : extremes) {
     if (x != &r->N) t += ", ";
     write_extreme(w, name, *x);
-    w.cell(csv, x->max);
-    w.cell(csv, x->at_max);
-    w.cell(csv, x->min);
-    w.cell(csv, x->at_min);
+    w.cells(csv, {x->max, x->at_max, x->min, x->at_min});
   }
   t += "},\n     \"stations\": [";
   OutputFile& st = w.stations;
@@ -273,22 +266,10 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   for (const Station& s : r->stations) {
     t += first ? "\n      {" : ",\n      {";
     first = false;
-    w.key_num("x", s.x);
-    t += ", ";
-    w.key_num("N", s.N);
-    t += ", ";
-    w.key_num("V", s.V);
-    t += ", ";
-    w.key_num("M", s.M);
-    t += ", ";
-    w.key_num("deflection", s.deflection);
+    w.key_nums({{"x", s.x}, {"N", s.N}, {"V", s.V}, {"M", s.M}, {"deflection", s.deflection}});
     t += '}';
     append_int(st.text(), e);
-    w.cell(st, s.x);
-    w.cell(st, s.N);
-    w.cell(st, s.V);
-    w.cell(st, s.M);
-    w.cell(st, s.deflection);
+    w.cells(st, {s.x, s.N, s.V, s.M, s.deflection});
     st.text() += '\n';
   }
   t += "]}";
@@ -384,13 +365,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
     const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
                     sup.residual <= kResultsTolerance;
     t += "{\n    \"equilibrium\": {";
-    w.key_num("fx", q.fx);
-    t += ", ";
-    w.key_num("fy", q.fy);
-    t += ", ";
-    w.key_num("mz", q.mz);
-    t += ", ";
-    w.key_num("relative", q.relative);
+    w.key_nums({{"fx", q.fx}, {"fy", q.fy}, {"mz", q.mz}, {"relative", q.relative}});
     t += "},\n    \"closure\": {";
     w.key_num("relative", closure);
     t += ", \"element\": ";
