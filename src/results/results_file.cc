@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "elements/member_axes.h"
+#include "input/lint.h"
 #include "results/internal_forces.h"
 #include "results/numbers.h"
 #include "results/output_file.h"
@@ -357,11 +358,33 @@ void write_results(Session& s, int stations, const Stop* stop) {
   }
   t += first ? "],\n" : "\n  ],\n";
 
+  // What the check of the input finds (as corvane --check lists it), once the input is read.
+  t += "  \"input_warnings\": ";
+  if (s.reached < Reached::input) {
+    t += "null,\n";
+  } else {
+    const std::vector<Finding> found = check_input(s);
+    t += '[';
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      t += i == 0 ? "\n    {\"line\": " : ",\n    {\"line\": ";
+      append_int(t, found[i].line);
+      t += ", \"text\": ";
+      append_json_string(t, shift_jis_to_utf8(found[i].text));
+      t += ", \"message\": ";
+      append_json_string(t, found[i].message);
+      t += '}';
+    }
+    t += found.empty() ? "],\n" : "\n  ],\n";
+  }
+
   t += "  \"checks\": ";
   if (!forces) {
     t += "null\n}\n";
   } else {
     const Equilibrium q = equilibrium(m, sup);
+    // A value read from the input, or one of the solution, that is not finite makes every
+    // result invalid, whether or not it reached this file.
+    if (s.input_not_finite || s.results_not_finite) w.finite = false;
     const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
                     sup.residual <= kResultsTolerance;
     t += "{\n    \"equilibrium\": {";

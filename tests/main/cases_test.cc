@@ -271,7 +271,8 @@ TEST_P(BatchCases, RunIsTheRunFedEmptyLines) {
 
 // With --results every case gives the same console, the same files and the same exit status
 // as without it, and besides them the four results files, for a complete run and for a
-// stopped one alike; their status says which. The error stream may hold, besides the case's
+// stopped one alike; their status says which (a complete run with values that are not finite
+// exits with status 1 too, and its file says so). The error stream may hold, besides the case's
 // own lines, the warning of results that miss their checks; a run whose folder takes no file
 // at all cannot write them either, which is one fatal line more and status 2.
 class ResultsCases : public ::testing::TestWithParam<std::string> {};
@@ -325,8 +326,10 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
     EXPECT_EQ(want_status, o.status) << o.err;
     ASSERT_EQ(4, written);
     const std::string json = slurp(work / "corvane_res.json");
-    EXPECT_NE(std::string::npos,
-              json.find(want_status == 0 ? "\"status\": \"complete\"" : "\"status\": \"stopped\""));
+    // Status 1 is a stop, or a complete analysis whose values are not all finite.
+    const bool complete = json.find("\"status\": \"complete\"") != std::string::npos;
+    if (want_status == 0) EXPECT_TRUE(complete);
+    else EXPECT_TRUE(!complete || json.find("\"finite\": false") != std::string::npos);
   }
   // Nothing else is left behind, not even a temporary file.
   for (const auto& e : fs::directory_iterator(work)) {

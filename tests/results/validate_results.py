@@ -5,8 +5,9 @@
 
 Runs CORVANE --batch --results on every example and on every end-to-end case that needs no
 fault set up (a fresh folder each), then checks for each run that corvane_res.json follows
-the schema, that its status agrees with the exit status, and that the three CSV tables hold
-the very numbers of the JSON file (every field read back as the same double), row for row.
+the schema, that its status agrees with the exit status, and that its input warnings are the
+findings of corvane --check, and that the three CSV tables hold the very numbers of the JSON
+file (every field read back as the same double), row for row.
 """
 import csv
 import json
@@ -106,7 +107,7 @@ def main():
                 inputs.append((f"{group}/{name}", os.path.join(d, "corvane_inp.txt")))
 
     problems = []
-    counts = {"complete": 0, "stopped": 0, "none": 0}
+    counts = {"complete": 0, "stopped": 0, "none": 0, "warned": 0}
     for where, path in inputs:
         with tempfile.TemporaryDirectory() as folder:
             shutil.copy(path, os.path.join(folder, "corvane_inp.txt"))
@@ -123,13 +124,29 @@ def main():
             for error in validator.iter_errors(doc):
                 problems.append(f"{where}: {error.json_path}: {error.message}")
             counts[doc["status"]] += 1
-            if (doc["status"] == "complete") != (run.returncode == 0):
+            # A complete run exits 0, or 1 when a value is not finite (its results are not
+            # valid); a stopped one exits 1.
+            invalid = doc["checks"] is not None and not doc["checks"]["finite"]
+            if doc["status"] == "complete" and run.returncode != (1 if invalid else 0) or \
+                    doc["status"] == "stopped" and run.returncode != 1:
                 problems.append(f"{where}: status {doc['status']} after exit {run.returncode}")
+            # The input warnings are the findings corvane --check lists, line for line.
+            if doc["input_warnings"] is not None:
+                check = subprocess.run([exe, "--check", "-C", folder], stdin=subprocess.DEVNULL,
+                                       capture_output=True, text=True, errors="replace")
+                listed = [int(l.split(":")[1]) for l in check.stdout.splitlines()
+                          if l.startswith("corvane_inp.txt:")]
+                if listed != [w["line"] for w in doc["input_warnings"]]:
+                    problems.append(f"{where}: input_warnings at lines "
+                                    f"{[w['line'] for w in doc['input_warnings']]}, --check {listed}")
+                else:
+                    counts["warned"] += bool(listed)
             problems += check_tables(folder, doc, where)
     for p in problems:
         print(p)
     print(f"{len(inputs)} runs: {counts['complete']} complete, {counts['stopped']} stopped, "
-          f"{counts['none']} without results; {len(problems)} problems")
+          f"{counts['none']} without results, {counts['warned']} with input warnings; "
+          f"{len(problems)} problems")
     # Both endings must have been seen, or the check proves less than it says.
     if counts["complete"] < 5 or counts["stopped"] < 5:
         print("too few complete or stopped runs")
