@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "io/process.h"
 #include "io/stop.h"
 
 namespace corvane {
@@ -42,6 +43,7 @@ void Channel::put(const Layout& layout, std::span<const Item> items) {
   int bad = format_records(buf_, layout, items, true);
   emit(buf_);
   if (bad > 0) warn_conversion(bad);
+  end_if_interrupted();
 }
 
 void Channel::list(std::initializer_list<Item> items) {
@@ -49,12 +51,14 @@ void Channel::list(std::initializer_list<Item> items) {
   list_directed(buf_, items);
   buf_ += "\r\n";
   emit(buf_);
+  end_if_interrupted();
 }
 
 void Channel::line(std::string_view text) {
   buf_.assign(text);
   buf_ += "\r\n";
   emit(buf_);
+  end_if_interrupted();
 }
 
 std::string Channel::last_record() const {

@@ -7,7 +7,8 @@
 // link included) or reopened for appending, and owns its descriptor: whatever unwinds the
 // run, the file is closed with everything written so far. A failed write is a fatal error;
 // it takes back what the block (the records since the open) had put in the file, so the file
-// ends on its last whole block.
+// ends on its last whole block. After every record a signal that has asked the run to end
+// ends it there (see io/process.h), so that no file is cut inside a record.
 #pragma once
 
 #include <sys/types.h>

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/process.h"
 #include "io/stop.h"
 
 namespace corvane {
@@ -66,6 +67,7 @@ bool SystemPlatform::keyboard_discard_line() {
   bool any = false;
   for (;;) {
     char c;
+    end_if_interrupted();  // a signal ends the wait, whether it came before or during the read
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw Fatal::on("error during read", 5, "stdin");

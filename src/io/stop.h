@@ -22,9 +22,11 @@ struct Stop {
 };
 
 /// A failure the program does not handle itself: end of input during a read, an I/O
-/// failure, memory exhaustion. `text` is what follows "corvane: fatal: ".
+/// failure, memory exhaustion, a signal that ends the run. `text` is what follows
+/// "corvane: fatal: ", `status` the exit status (128 + the number of an ending signal).
 struct Fatal {
   std::string text;
+  int status = 2;
 
   static Fatal memory() { return Fatal{"insufficient virtual memory"}; }
   /// "<condition>, unit <n>, file <name>".

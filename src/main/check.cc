@@ -47,7 +47,7 @@ int run_check(Platform& io) {
     return 1;
   } catch (const Fatal& f) {
     io.error_line("corvane: fatal: " + f.text);
-    return 2;
+    return f.status;  // 2, or 128 + the number of a signal that ended the check
   } catch (const std::bad_alloc&) {
     io.error_line("corvane: fatal: insufficient virtual memory");
     return 2;

@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
   corvane::SystemPlatform io;
   if (!options.folder.empty()) io.folder.clear();  // -C wins over $CORVANE_DIR
   io.batch = options.batch;
-  if (options.check) return corvane::run_check(io);
-  return corvane::run_program(io, options);
+  if (options.check) return corvane::finish_process(corvane::run_check(io));
+  return corvane::finish_process(corvane::run_program(io, options));
 }

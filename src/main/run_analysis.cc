@@ -172,7 +172,7 @@ int run_program(Platform& io, const Options& options) {
       }
     } catch (const Fatal& f) {
       io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
-      status = 2;
+      status = f.status;
     } catch (const std::bad_alloc&) {
       io.error_line("corvane: fatal: " + Fatal::memory().text);  // a table was refused
       status = 2;
