@@ -164,7 +164,7 @@ int run_program(Platform& io, const Options& options) {
           write_results(s, s.results_stations, &st);
         } catch (const Fatal& f) {
           io.error_line("corvane: fatal: " + f.text);
-          status = 2;
+          status = f.status;
         } catch (const std::bad_alloc&) {
           io.error_line("corvane: fatal: insufficient virtual memory");
           status = 2;
