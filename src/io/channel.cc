@@ -122,17 +122,26 @@ int FileChannel::open_with(int flags) {
 }
 
 int FileChannel::reopen_held(const std::string& path) {
-  // The descriptor of the created file is kept between a close and the next open: the name is
-  // looked up as an open would look it up, and only when it still names that same file is the
-  // kept descriptor taken up again. So a report that is reopened for every block costs no open
-  // and no close of its own. The file's mode bits are not asked: the run created the file and
-  // writes it on the descriptor of that creation, which may write it whatever the mode (a
-  // umask of 0277 makes the report read-only from its first block on).
+  // The descriptor of the created file is kept between a close and the next open, so a report
+  // that is reopened for every block costs no open and no close of its own, and whatever
+  // happens to the folder, its blocks go to the file the run created and to no other. Where
+  // someone may have touched the folder (after an operator pause, and before the last block)
+  // the name is looked up as an open would look it up: only when it still names that same
+  // file is the kept descriptor taken up again. The file's mode bits are not asked: the run
+  // created the file and writes it on the descriptor of that creation, which may write it
+  // whatever the mode (a umask of 0277 makes the report read-only from its first block on).
+  if (!check_name_) {
+    fd_ = held_;
+    held_ = -1;
+    pending_.clear();
+    return 0;
+  }
   struct stat st;
   if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return open_outcome(errno);
   // Another file (or a link, or a folder) has taken the place of the one this channel created
   // while the run waited for the operator: it is not the run's to write.
   if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return kOpenFailed;
+  check_name_ = false;
   fd_ = held_;
   held_ = -1;
   pending_.clear();

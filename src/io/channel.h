@@ -98,9 +98,14 @@ class FileChannel : public Channel {
 
   /// Opens with status "new": creates the file, failing when it exists. Returns the outcome.
   int open_new();
-  /// Opens with status "old" at the end of the file. Returns the outcome; after open_new(),
-  /// a file that is no longer the one created (removed and made anew) fails with 30.
+  /// Opens with status "old" at the end of the file. Returns the outcome. After open_new()
+  /// the created file is taken up again; its name is looked up only on the first reopen after
+  /// check_name(), and a name that no longer names that file (removed, renamed, made anew)
+  /// fails with 29 or 30.
   int open_append();
+  /// Makes the next open_append() look the file's name up again: the folder may have been
+  /// touched (the run has waited for the operator, or it is about to write its last block).
+  void check_name() { check_name_ = true; }
   /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
   int close();
   bool is_open() const { return fd_ >= 0 || sink_; }
@@ -124,6 +129,7 @@ class FileChannel : public Channel {
   ino_t ino_ = 0;
   int held_ = -1;  // the created file's descriptor while the channel is closed
   bool sink_ = false;  // open on no file (Platform::no_files): what is written goes nowhere
+  bool check_name_ = false;  // the next reopen looks the name up
 };
 
 }  // namespace corvane

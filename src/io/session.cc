@@ -164,6 +164,8 @@ void wait_enter(Session& s) {
     return;
   }
   if (!s.io.keyboard_discard_line()) throw Fatal::eof(5, "stdin");
+  // While the run waited, the report may have been removed, renamed or replaced.
+  s.out.check_name();
   // At a terminal the operator's Enter has ended the prompt line on the screen; elsewhere
   // (a pipe, a file) the line end is written here, so that a captured log keeps one record
   // a line.

@@ -58,24 +58,54 @@ TEST(ReportFile, MissingFolderGivesOutcome29) {
   EXPECT_EQ(sb.io.console, crlf("          29 error: cannot open C:\\corvane\\corvane_out.txt\n"));
 }
 
-TEST(ReportFile, FailedReopenShowsItsCode) {
-  Sandbox sb;
+const char* const kPrompt = "   corvane is waiting for your enter key strike....\n";
+
+TEST(ReportFile, ReportRemovedDuringAPauseFailsTheReopenWithItsCode) {
+  Sandbox sb({""});
   EXPECT_EQ(sb.run([&](Session& s) {
     open_outfile(s);
     close_outfile(s);
     std::filesystem::remove(sb.dir.file("corvane_out.txt"));
+    wait_enter(s);
     open_outfile(s);
   }), "stop");
-  EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
-                                "     closed: C:\\corvane\\corvane_out.txt\n"
+  EXPECT_EQ(sb.io.console, crlf(std::string("  first opened: C:\\corvane\\corvane_out.txt\n"
+                                            "     closed: C:\\corvane\\corvane_out.txt\n") +
+                                kPrompt +
                                 "          29 error: can not open  C:\\corvane\\corvane_out.txt\n"));
 }
 
+TEST(ReportFile, WithoutAPauseTheBlocksGoToTheCreatedFileWhateverHappensToItsName) {
+  // The report is renamed between two blocks with no pause: the reopen takes up the created
+  // file again without looking at the name, so the next block lands in the renamed file and
+  // nowhere else; the look-up before the last block then finds the name gone.
+  Sandbox sb;
+  EXPECT_EQ(sb.run([&](Session& s) {
+    open_outfile(s);
+    s.out.line("block 1");
+    close_outfile(s);
+    std::filesystem::rename(sb.dir.file("corvane_out.txt"), sb.dir.file("renamed.txt"));
+    sb.dir.write("corvane_out.txt", "someone else's\n");
+    open_outfile(s);
+    s.out.line("block 2");
+    close_outfile(s);
+    s.out.check_name();
+    open_outfile(s);
+  }), "stop");
+  EXPECT_EQ(sb.dir.read("renamed.txt"), crlf("block 1\nblock 2\n"));
+  EXPECT_EQ(sb.report(), "someone else's\n");
+  EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
+                                "     closed: C:\\corvane\\corvane_out.txt\n"
+                                "  re-opened: C:\\corvane\\corvane_out.txt\n"
+                                "     closed: C:\\corvane\\corvane_out.txt\n"
+                                "          30 error: can not open  C:\\corvane\\corvane_out.txt\n"));
+}
+
 TEST(ReportFile, ReopenRefusesWhatTookThePlaceOfTheReport) {
-  // Between two blocks the report is replaced by a link to another file, or by a folder: the
+  // During a pause the report is replaced by a link to another file, or by a folder: the
   // reopen fails with 30 and nothing is written through the link.
   for (bool link : {true, false}) {
-    Sandbox sb;
+    Sandbox sb({""});
     sb.dir.write("other.txt", "keep\n");
     EXPECT_EQ(sb.run([&](Session& s) {
       open_outfile(s);
@@ -88,11 +118,13 @@ TEST(ReportFile, ReopenRefusesWhatTookThePlaceOfTheReport) {
       } else {
         std::filesystem::create_directory(sb.dir.file("corvane_out.txt"));
       }
+      wait_enter(s);
       open_outfile(s);
     }), "stop");
-    EXPECT_EQ(sb.io.console, crlf("  first opened: C:\\corvane\\corvane_out.txt\n"
-                                  "     closed: C:\\corvane\\corvane_out.txt\n"
-                                  "          30 error: can not open  C:\\corvane\\corvane_out.txt\n"))
+    EXPECT_EQ(sb.io.console,
+              crlf(std::string("  first opened: C:\\corvane\\corvane_out.txt\n"
+                               "     closed: C:\\corvane\\corvane_out.txt\n") +
+                   kPrompt + "          30 error: can not open  C:\\corvane\\corvane_out.txt\n"))
         << (link ? "link" : "folder");
     EXPECT_EQ(sb.dir.read("other.txt"), "keep\n");
   }

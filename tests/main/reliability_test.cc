@@ -8,10 +8,14 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/report.h"
+#include "io/stop.h"
 #include "main/run_analysis.h"
 #include "model/table.h"
 #include "solver/profile.h"
@@ -89,7 +93,7 @@ TEST(MemoryRefused, ATallProfileIsRefusedBeforeLskycolIsWritten) {
 }
 
 TEST(ReplacedReport, AnotherFileInItsPlaceIsNeverAppendedTo) {
-  Sandbox sb;
+  Sandbox sb({""});
   EXPECT_EQ("", sb.run([](Session& s) {
     open_outfile(s);
     s.out.line("block 1");
@@ -100,8 +104,13 @@ TEST(ReplacedReport, AnotherFileInItsPlaceIsNeverAppendedTo) {
   ASSERT_EQ(0, std::remove(sb.dir.file("corvane_out.txt").c_str()));
   sb.dir.write("corvane_out.txt", "someone else's file\r\n");
   sb.io.console.clear();
-  EXPECT_EQ("stop", sb.run(open_outfile));
-  EXPECT_EQ(crlf("          30 error: can not open  C:\\corvane\\corvane_out.txt\n"), sb.io.console);
+  EXPECT_EQ("stop", sb.run([](Session& s) {
+    wait_enter(s);
+    open_outfile(s);
+  }));
+  EXPECT_EQ(crlf("   corvane is waiting for your enter key strike....\n"
+                 "          30 error: can not open  C:\\corvane\\corvane_out.txt\n"),
+            sb.io.console);
   EXPECT_EQ("someone else's file\r\n", sb.report());
 }
 
@@ -172,6 +181,174 @@ TEST(NotFinite, EveryOutputIsWrittenButTheRunWarnsAndEndsWithStatus1) {
     EXPECT_NE(std::string::npos, io.console.find("quit: <corvane> Ver 18August2008 executed"));
     EXPECT_NE(std::string::npos, dir.read("corvane_out.txt").find("Ver 18AUG08 executed"));
     EXPECT_TRUE(dir.exists("corvane_def.dat") && dir.exists("corvane_xls.xls"));
+// ---- What the report promises, through whole runs ----------------------------------------
+
+// A memory platform that lets a test act while the run waits for the operator and whenever a
+// console record is written.
+class HookedPlatform : public MemoryPlatform {
+ public:
+  explicit HookedPlatform(const std::string& folder) : MemoryPlatform(folder) {
+    endless_keyboard = true;
+  }
+  bool keyboard_discard_line() override {
+    if (on_pause) on_pause();
+    return MemoryPlatform::keyboard_discard_line();
+  }
+  void console_write(std::string_view bytes) override {
+    MemoryPlatform::console_write(bytes);
+    if (on_console) on_console(bytes);
+  }
+  std::function<void()> on_pause;
+  std::function<void(std::string_view)> on_console;
+};
+
+// A building frame of `bays` × `storeys` (fixed base, a sway load at every top node), written
+// as a user writes it; with `pauses` the reader waits for the operator after every section.
+std::string frame_input(int bays, int storeys, bool pauses) {
+  const int nodes = (bays + 1) * (storeys + 1);
+  std::vector<std::pair<int, int>> members;
+  for (int f = 1; f <= storeys; ++f) {
+    for (int c = 1; c <= bays + 1; ++c) members.push_back({(f - 1) * (bays + 1) + c, f * (bays + 1) + c});
+    for (int c = 1; c <= bays; ++c) members.push_back({f * (bays + 1) + c, f * (bays + 1) + c + 1});
+  }
+  std::string t = "(MEMO)\nframe\nEND\n(SYSTEM)\nELE_LIB = B2D_LIN\nMENTS = " +
+                  std::to_string(members.size()) + "\nNODES = " + std::to_string(nodes) +
+                  "\nNSECTS = 1\n" + (pauses ? "INWAIT = 1\n" : "") + "END\n(NODE)\n";
+  for (int n = 1; n <= nodes; ++n) {
+    t += "NODE= " + std::to_string(n) + " : " + std::to_string(6.0 * ((n - 1) % (bays + 1))) +
+         " " + std::to_string(3.5 * ((n - 1) / (bays + 1))) + "\n";
+  }
+  t += "END\n(ELE)\n";
+  for (std::size_t e = 0; e < members.size(); ++e) {
+    t += "ELE= " + std::to_string(e + 1) + " : " + std::to_string(members[e].first) + " " +
+         std::to_string(members[e].second) + " : 1\n";
+  }
+  t += "END\n(SECTYP)\nTYP= 1 : 2.0E6  4.0E4\nEND\n(DOF)\n";
+  for (int n = 1; n <= nodes; ++n) {
+    t += "NODE= " + std::to_string(n) + " : " + (n <= bays + 1 ? "000" : "111") + "\n";
+  }
+  t += "END\n(LOAD)\n";
+  for (int n = nodes - bays; n <= nodes; ++n) t += "NODE= " + std::to_string(n) + " : 1 : 10.0\n";
+  return t + "END\n(QUIT)\n";
+}
+
+// The report of a complete run of `input`.
+std::string complete_report(const std::string& input) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", input);
+  HookedPlatform io(dir.path());
+  EXPECT_EQ(0, run_program(io));
+  return dir.read("corvane_out.txt");
+}
+
+std::string i6(int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%6d", n);
+  return b;
+}
+
+TEST(ReportPromise, AStopInTheMemberForcesLeavesExactlyTheBlocksBeforeIt) {
+  // A frame of 20 x 20 bays and storeys, 820 elements: the run is made to end (a stop, or a
+  // fatal error as when the console fails) while the member forces of element e go to the
+  // console. At that moment, and after the run, the report on disk holds exactly the blocks
+  // of a complete run up to the member force block of e.
+  const std::string input = frame_input(20, 20, false);
+  const std::string full = complete_report(input);
+  ASSERT_NE(std::string::npos, full.find("<   820>"));
+  for (bool fatal : {false, true}) {
+    for (int e : {1, 409, 820}) {
+      SCOPED_TRACE((fatal ? "fatal at element " : "stop at element ") + std::to_string(e));
+      TempDir dir;
+      dir.write("corvane_inp.txt", input);
+      HookedPlatform io(dir.path());
+      const std::string head = "  +----- Nodal Forces for <" + i6(e) + " >";
+      std::string on_disk;
+      io.on_console = [&](std::string_view record) {
+        if (record.substr(0, head.size()) != head) return;
+        on_disk = dir.read("corvane_out.txt");
+        if (fatal) throw Fatal::on("error during write", 6, "stdout");
+        throw Stop{};
+      };
+      const int status = run_program(io);
+      if (fatal) {
+        EXPECT_EQ(2, status);
+      } else {
+        EXPECT_NE(2, status);
+      }
+      const std::size_t block = full.find(" +---- Nodal Forces for <" + i6(e) + ">");
+      ASSERT_NE(std::string::npos, block);
+      EXPECT_TRUE(on_disk == full.substr(0, block)) << on_disk.size() << " bytes, not " << block;
+      EXPECT_TRUE(dir.read("corvane_out.txt") == full.substr(0, block));
+    }
+  }
+}
+
+TEST(ReportPromise, AReportRenamedOrReplacedIsNeverAppendedTo) {
+  // The report is renamed, or renamed or removed with another file made under its name,
+  // either during an operator pause of the reader or while the member forces are written
+  // (no pause). After a pause the next reopen sees it and stops the run; without one the run
+  // goes on into its own file and stops before the closing block. Either way the renamed file
+  // holds exactly the blocks closed until the run stopped, and the other file is untouched.
+  struct Case {
+    bool during_pause;
+    bool rename;       // the report is renamed to corvane_old.txt (else removed)
+    bool other;        // another file is made under the report's name
+    int code;
+  };
+  const Case cases[] = {
+      {true, true, false, 29}, {true, true, true, 30}, {true, false, true, 30},
+      {false, true, false, 29}, {false, true, true, 30}, {false, false, true, 30},
+  };
+  const std::string other = "someone else's file\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.during_pause ? "during a pause" : "without a pause") +
+                 (c.rename ? ", renamed" : ", removed") + (c.other ? ", another file" : ""));
+    const std::string input = frame_input(3, 2, c.during_pause);
+    TempDir dir;
+    dir.write("corvane_inp.txt", input);
+    HookedPlatform io(dir.path());
+    bool done = false;
+    auto touch = [&] {
+      if (done || !dir.exists("corvane_out.txt")) return;
+      done = true;
+      if (c.rename) {
+        ASSERT_EQ(0, std::rename(dir.file("corvane_out.txt").c_str(),
+                                 dir.file("corvane_old.txt").c_str()));
+      } else {
+        ASSERT_EQ(0, std::remove(dir.file("corvane_out.txt").c_str()));
+      }
+      if (c.other) dir.write("corvane_out.txt", other);
+    };
+    if (c.during_pause) {
+      io.on_pause = touch;
+    } else {
+      io.on_console = [&](std::string_view record) {
+        if (record.find("Nodal Forces for <     9 >") != std::string_view::npos) touch();
+      };
+    }
+    run_program(io);
+    ASSERT_TRUE(done);
+    const std::string error = "          " + std::to_string(c.code) +
+                              " error: can not open  C:\\corvane\\corvane_out.txt\r\n";
+    ASSERT_GE(io.console.size(), error.size());
+    EXPECT_EQ(error, io.console.substr(io.console.size() - error.size()));
+    EXPECT_EQ(std::string::npos, io.console.find("quit: <corvane>"));
+    if (c.other) {
+      EXPECT_EQ(other, dir.read("corvane_out.txt"));
+    } else {
+      EXPECT_FALSE(dir.exists("corvane_out.txt"));
+    }
+    if (!c.rename) continue;
+    // What the renamed file holds: the blocks closed before the touch (the (MEMO) block), or
+    // every block of a complete run up to the closing one.
+    const std::string full = complete_report(frame_input(3, 2, c.during_pause));
+    const std::string kept = dir.read("corvane_old.txt");
+    if (c.during_pause) {
+      EXPECT_EQ(full.substr(0, full.find(" +---(SYSTEM)")), kept);
+    } else {
+      EXPECT_EQ(full.substr(0, full.rfind(" ****", full.rfind("<corvane> : Ver 18AUG08 executed"))),
+                kept);
+    }
   }
 }
 

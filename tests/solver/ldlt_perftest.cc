@@ -2,7 +2,7 @@
 // written by tools/bench/make_model.py. The console goes nowhere; the report and the other
 // files go to a temporary folder that is removed afterwards.
 //
-//   ldlt_perftest [--threads N] [--repeat R] [--reference] corvane_inp.txt ...
+//   ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] corvane_inp.txt ...
 //
 // For each model one line: equations, profile entries, the product terms of the
 // decomposition, the time of each stage, and the rate of the decomposition counting two
@@ -10,6 +10,9 @@
 // R times over and the fastest time counts. With --reference the model is analysed a
 // second time on the full-height store with the plain loops, and the line gets the reference
 // decomposition time, the ratio of the two, and whether factors and solution agree bit for bit.
+// With --console the console records go to FILE through the program's own console (buffered
+// as in a run) instead of nowhere, so that the stage times include them.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,10 +156,13 @@ std::string temp_folder() {
 int main(int argc, char** argv) {
   using namespace corvane;
   bool reference = false;
+  const char* console = nullptr;
   std::vector<std::string> inputs;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--reference") == 0) {
       reference = true;
+    } else if (std::strcmp(argv[a], "--console") == 0 && a + 1 < argc) {
+      console = argv[++a];
     } else if (std::strcmp(argv[a], "--repeat") == 0 && a + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++a]));
     } else if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
@@ -165,21 +172,39 @@ int main(int argc, char** argv) {
     }
   }
   if (inputs.empty()) {
-    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] corvane_inp.txt ...\n");
+    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] corvane_inp.txt ...\n");
     return 2;
   }
-  std::printf("%-28s %8s %11s %13s %7s %7s %7s %8s %7s %7s %7s %7s", "model", "eqs",
+  // The table goes to standard output; with --console, the program's console takes its place.
+  FILE* table = stdout;
+  if (console != nullptr) {
+    const int fd = ::open(console, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      std::perror(console);
+      return 2;
+    }
+    table = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  std::fprintf(table, "%-28s %8s %11s %13s %7s %7s %7s %8s %7s %7s %7s %7s", "model", "eqs",
               "profile", "terms", "read", "echo", "assem", "decomp", "solve", "post", "total",
               "GFLOP/s");
-  if (reference) std::printf(" %9s %8s %s", "ref", "ratio", "bits");
-  std::printf("\n");
+  if (reference) std::fprintf(table, " %9s %8s %s", "ref", "ratio", "bits");
+  std::fprintf(table, "\n");
   for (const std::string& input : inputs) {
     const std::string dir = temp_folder();
-    QuietPlatform io(dir);
-    Session s(io);
+    std::unique_ptr<Platform> io;
+    if (console != nullptr) {
+      io = std::make_unique<SystemPlatform>();
+      io->folder = dir;
+    } else {
+      io = std::make_unique<QuietPlatform>(dir);
+    }
+    Session s(*io);
     const Times t = analyse(input, s);
     const double terms = product_terms(s.m);
-    std::printf("%-28s %8d %11lld %13.0f %7.3f %7.3f %7.3f %8.3f %7.3f %7.3f %7.3f %7.2f",
+    std::fprintf(table, "%-28s %8d %11lld %13.0f %7.3f %7.3f %7.3f %8.3f %7.3f %7.3f %7.3f %7.2f",
                 std::filesystem::path(input).parent_path().filename().string().c_str(),
                 s.m.NDOFS, static_cast<long long>(s.m.LSKYMAX), terms, t.read, t.echo,
                 t.assemble, t.decompose, t.solve, t.post, t.total(),
@@ -190,18 +215,18 @@ int main(int argc, char** argv) {
       Session r(rio);
       r.sysk_store = SyskStore::full_height;
       const Times rt = analyse(input, r);
-      std::printf(" %9.3f %8.0f %s", rt.decompose, rt.decompose / t.decompose,
+      std::fprintf(table, " %9.3f %8.0f %s", rt.decompose, rt.decompose / t.decompose,
                   same(s.m, r.m) ? "identical" : "DIFFERENT");
       std::filesystem::remove_all(rdir);
     }
-    std::printf("\n");
-    std::fflush(stdout);
+    std::fprintf(table, "\n");
+    std::fflush(table);
     std::filesystem::remove_all(dir);
   }
-  std::printf("one report block (reopen, a record, close): %.1f us\n",
+  std::fprintf(table, "one report block (reopen, a record, close): %.1f us\n",
               1.0e6 * seconds_per_report_block());
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak resident memory of this process: %.1f MB\n", ru.ru_maxrss / 1024.0);
+  std::fprintf(table, "peak resident memory of this process: %.1f MB\n", ru.ru_maxrss / 1024.0);
   return 0;
 }
