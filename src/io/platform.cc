@@ -37,6 +37,7 @@ SystemPlatform::SystemPlatform() {
   const char* dir = std::getenv("CORVANE_DIR");
   if (dir != nullptr && dir[0] != '\0') folder = dir;
   stdin_tty_ = isatty(STDIN_FILENO) == 1;
+  stdout_tty_ = isatty(STDOUT_FILENO) == 1;
 }
 
 SystemPlatform::~SystemPlatform() {
@@ -49,7 +50,11 @@ SystemPlatform::~SystemPlatform() {
 
 void SystemPlatform::console_write(std::string_view bytes) {
   out_ += bytes;
-  if (out_.size() >= (1u << 16)) console_flush();
+  // A terminal shows each record as it is complete; a file or a pipe takes large blocks, for
+  // a large model writes millions of console records.
+  if (stdout_tty_ ? (!bytes.empty() && bytes.back() == '\n') : out_.size() >= kConsoleBlock) {
+    console_flush();
+  }
 }
 
 void SystemPlatform::console_flush() {

@@ -19,7 +19,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  /// Writes bytes to the console (channel 6); they may stay buffered until console_flush().
+  /// Writes bytes to the console (channel 6); they may stay buffered until console_flush(),
+  /// which the program calls before every operator pause, before every line on the error
+  /// stream, and when the run ends in whatever way.
   virtual void console_write(std::string_view bytes) = 0;
   /// Makes everything written to the console visible. A console that cannot be written is a
   /// fatal error (thrown once; later console bytes are dropped).
@@ -57,8 +59,10 @@ class SystemPlatform : public Platform {
   void error_line(std::string_view line) override;
 
  private:
+  static constexpr std::size_t kConsoleBlock = std::size_t{1} << 20;  // bytes a console write
   std::string out_;  // console bytes not yet written
   bool stdin_tty_ = false;
+  bool stdout_tty_ = false;  // the console is a terminal: written a record at a time
   bool console_failed_ = false;  // a console write has failed; the console takes nothing more
 };
 
