@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -100,13 +101,49 @@ struct Shared {
   const Profile& p;
   int lanes;  // columns a block
   std::int64_t blocks;
-  std::atomic<std::int64_t> next_block{0};
-  std::atomic<std::int64_t> done{0};      // every column up to this one is finished
-  std::atomic<bool> ended{false};          // a zero pivot or a failure has ended it
-  Pivots out;                              // written by the thread of the pivot row only
+  // What the threads change lies on cache lines of its own, apart from what they only read.
+  alignas(64) std::atomic<std::int64_t> next_block{0};
+  alignas(64) std::atomic<std::int64_t> done{0};  // every column up to this one is finished
+  std::atomic<bool> ended{false};                 // a zero pivot or a failure has ended it
+  alignas(64) Pivots out;                         // written by the thread of the pivot row only
   std::mutex failure_lock;
-  std::exception_ptr failure;              // the first failure of a thread
+  std::exception_ptr failure;                     // the first failure of a thread
+  // Threads that wait for columns sleep here once a short spin has not seen them finished.
+  alignas(64) std::atomic<int> sleepers{0};
+  std::mutex mutex;
+  std::condition_variable wake;
 };
+
+// Spins of a waiting thread before it sleeps (a few to some tens of microseconds, by the
+// processor): most waits for the block before end sooner, and a longer one pays for the sleep
+// and the wake-up.
+constexpr int kSpins = 2000;
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Wakes the sleeping threads after `done` or `ended` has changed. A waiter counts itself
+// among the sleepers before it looks at them under the mutex, and the change is stored before
+// the count is read (both in the single order of sequentially consistent operations), so
+// either the waiter sees the change or this sees the waiter.
+void wake_sleepers(Shared& sh) {
+  if (sh.sleepers.load(std::memory_order_seq_cst) == 0) return;
+  std::lock_guard<std::mutex> lock(sh.mutex);
+  sh.wake.notify_all();
+}
+
+void finish_columns(Shared& sh, std::int64_t col) {
+  sh.done.store(col, std::memory_order_seq_cst);
+  wake_sleepers(sh);
+}
+
+void end_decomposition(Shared& sh) {
+  sh.ended.store(true, std::memory_order_seq_cst);
+  wake_sleepers(sh);
+}
 
 // One thread's buffers: the assembled entries of the block and the first products W, kLanes
 // doubles a row (lane c in element c) from the block's highest top.
@@ -193,10 +230,23 @@ __attribute__((always_inline)) inline void store(double* to, const V* s) {
 
 // Waits until every column up to `col` is finished; false when the decomposition has ended.
 bool wait_for(Shared& sh, std::int64_t col, std::int64_t& seen) {
-  while (seen < col) {
+  for (int spin = 0; seen < col; ++spin) {
     if (sh.ended.load(std::memory_order_acquire)) return false;
     seen = sh.done.load(std::memory_order_acquire);
-    if (seen < col) std::this_thread::yield();
+    if (seen >= col) break;
+    if (spin < kSpins) {
+      cpu_relax();
+      continue;
+    }
+    sh.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    {
+      std::unique_lock<std::mutex> lock(sh.mutex);
+      sh.wake.wait(lock, [&] {
+        return sh.ended.load(std::memory_order_seq_cst) ||
+               sh.done.load(std::memory_order_seq_cst) >= col;
+      });
+    }
+    sh.sleepers.fetch_sub(1, std::memory_order_relaxed);
   }
   return true;
 }
@@ -288,13 +338,13 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
       out.zero_row = i + 1;
     }
     if (out.zero_row != 0) {
-      sh.ended.store(true, std::memory_order_release);
+      end_decomposition(sh);
       return false;
     }
     p.at(i, i) = d;
     bl.finish_row(i, x, d, c0 + 1, finite);
   }
-  sh.done.store(j0 + jb - 1, std::memory_order_release);
+  finish_columns(sh, j0 + jb - 1);
   return true;
 }
 
@@ -330,7 +380,7 @@ void run_share(Shared& sh, void (*work)(Shared&)) {
   } catch (...) {
     const std::lock_guard<std::mutex> hold(sh.failure_lock);
     if (!sh.failure) sh.failure = std::current_exception();
-    sh.ended.store(true, std::memory_order_release);
+    end_decomposition(sh);
   }
 }
 

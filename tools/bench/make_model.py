@@ -3,6 +3,9 @@
 
   make_model.py frame B S [file]   a building frame of B bays and S storeys (beams B2D_LIN)
   make_model.py truss B S [file]   a braced truss of B panels and S storeys (bars T2D_LIN)
+  make_model.py springs B S [file] the same truss for the peer program of the benchmark: the
+                                   input of a general finite-element program (calculix-ccx),
+                                   each bar a two-node axial spring of stiffness EA/L
 
 Bays are 6.0 wide and storeys 3.5 high; the base is held (fixed for the frame, pinned for the
 truss). The nodes are numbered floor by floor from the base, left to right, as a user writes
@@ -59,13 +62,50 @@ def frame(b, s):
                  [("4.2E6", "1.1E5"), ("3.0E6", "2.4E5")], "000", "111", loads)
 
 
+TRUSS_EA = ["2.0E6", "8.0E5"]  # columns and beams, diagonals
+
+
+def truss_loads(b, s):
+    """(node, direction, value): down at every node above the base, sideways at the top."""
+    nodes = (b + 1) * (s + 1)
+    return ([(n, 2, "-15.0") for n in range(b + 2, nodes + 1)] +
+            [(node(b, s, bay), 1, "10.0") for bay in range(b + 1)])
+
+
 def truss(b, s):
     members = storeys(b, s, braced=True)
-    nodes = (b + 1) * (s + 1)
-    loads = [f"NODE= {n} : 2 : -15.0" for n in range(b + 2, nodes + 1)]
-    loads += [f"NODE= {node(b, s, bay)} : 1 : 10.0" for bay in range(b + 1)]
+    loads = [f"NODE= {n} : {d} : {v}" for n, d, v in truss_loads(b, s)]
     return model(f"braced truss of {b} panels and {s} storeys", "T2D_LIN", b, s, members,
-                 [("2.0E6", "0.0"), ("8.0E5", "0.0")], "000", "110", loads)
+                 [(ea, "0.0") for ea in TRUSS_EA], "000", "110", loads)
+
+
+def springs(b, s):
+    """The truss as the peer's input: nodes in the plane z = 0, the out-of-plane translation
+    held everywhere, the base held, one spring a bar with the stiffness EA/L of the bar
+    (grouped by stiffness, one set a group), the same loads, a static step that writes the
+    displacements of all nodes and the forces of all springs."""
+    def xy(n):
+        return BAY * ((n - 1) % (b + 1)), STOREY * ((n - 1) // (b + 1))
+
+    nodes = (b + 1) * (s + 1)
+    out = ["*HEADING", f"braced truss of {b} panels and {s} storeys as axial springs", "*NODE"]
+    out += [f"{n}, {xy(n)[0]:.1f}, {xy(n)[1]:.1f}, 0.0" for n in range(1, nodes + 1)]
+    groups = {}  # stiffness -> [(element, node A, node B)]
+    for e, (a, c, t) in enumerate(storeys(b, s, braced=True), 1):
+        (xa, ya), (xc, yc) = xy(a), xy(c)
+        k = float(TRUSS_EA[t - 1]) / ((xc - xa) ** 2 + (yc - ya) ** 2) ** 0.5
+        groups.setdefault(repr(k), []).append((e, a, c))
+    for g, (k, elements) in enumerate(groups.items(), 1):
+        out.append(f"*ELEMENT, TYPE=SPRINGA, ELSET=S{g}")
+        out += [f"{e}, {a}, {c}" for e, a, c in elements]
+    for g, k in enumerate(groups, 1):
+        out += [f"*SPRING, ELSET=S{g}", "", k]
+    out.append("*BOUNDARY")
+    out += [f"{n}, 1, 3" if n <= b + 1 else f"{n}, 3, 3" for n in range(1, nodes + 1)]
+    out += ["*STEP", "*STATIC", "*CLOAD"]
+    out += [f"{n}, {d}, {v}" for n, d, v in truss_loads(b, s)]
+    out += ["*NODE FILE", "U", "*EL FILE", "S", "*END STEP"]
+    return out
 
 
 def coordinates(b, s):
@@ -74,11 +114,12 @@ def coordinates(b, s):
 
 
 def main(argv):
-    if len(argv) not in (4, 5) or argv[1] not in ("frame", "truss"):
+    writers = {"frame": frame, "truss": truss, "springs": springs}
+    if len(argv) not in (4, 5) or argv[1] not in writers:
         sys.stderr.write(__doc__)
         return 2
     b, s = int(argv[2]), int(argv[3])
-    lines = (frame if argv[1] == "frame" else truss)(b, s)
+    lines = writers[argv[1]](b, s)
     text = "\n".join(lines) + "\n"
     if len(argv) == 5:
         with open(argv[4], "w", newline="\n") as f:
