@@ -363,14 +363,28 @@ __attribute__((always_inline)) inline void run_blocks(Shared& sh) {
 typedef double V2 __attribute__((vector_size(16)));
 void run_blocks_base(Shared& sh) { run_blocks<V2>(sh); }
 #if defined(__x86_64__)
-// The same code on 256-bit vectors, for the processors that have them.
+// The same code on 256-bit and on 512-bit vectors, for the processors that have them: the
+// lanes are the same independent sums, each formed by the same operations in the same order.
 typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
 __attribute__((target("avx2"))) void run_blocks_avx2(Shared& sh) { run_blocks<V4>(sh); }
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+__attribute__((target("avx512f"))) void run_blocks_avx512(Shared& sh) { run_blocks<V8>(sh); }
+bool has_width(int doubles) {
+  if (doubles == 8) return __builtin_cpu_supports("avx512f");
+  if (doubles == 4) return __builtin_cpu_supports("avx2");
+  return doubles == 2;
+}
+void (*blocks_of_width(int doubles))(Shared&) {
+  if (doubles == 8) return run_blocks_avx512;
+  if (doubles == 4) return run_blocks_avx2;
+  return run_blocks_base;
+}
 #else
-void run_blocks_avx2(Shared& sh) { run_blocks<V2>(sh); }
-bool has_avx2() { return false; }
+bool has_width(int doubles) { return doubles == 2; }
+void (*blocks_of_width(int))(Shared&) { return run_blocks_base; }
 #endif
+
+int width_setting = 0;  // 0: the widest vectors the processor has
 
 // One thread's share of the blocks. A failure ends the decomposition for every thread: the
 // others return at their next wait instead of waiting for columns that never come.
@@ -411,11 +425,22 @@ int threads_for(const Profile& p, std::int64_t mean_height, int lanes) {
 
 void set_decomposition_threads(int threads) { thread_setting = threads; }
 
+std::vector<int> decomposition_widths() {
+  std::vector<int> widths;
+  for (int doubles : {2, 4, 8}) {
+    if (has_width(doubles)) widths.push_back(doubles);
+  }
+  return widths;
+}
+
+void set_decomposition_width(int doubles) { width_setting = has_width(doubles) ? doubles : 0; }
+
 Pivots decompose_profile(Model& m) {
   const Profile p(m);
   const std::int64_t mean_height = p.n == 0 ? 0 : m.LSKYMAX / p.n;
   Shared sh(p, mean_height >= kWideFrom ? 16 : 8);
-  void (*work)(Shared&) = has_avx2() ? run_blocks_avx2 : run_blocks_base;
+  void (*work)(Shared&) =
+      blocks_of_width(width_setting != 0 ? width_setting : decomposition_widths().back());
   const int threads = threads_for(p, mean_height, sh.lanes);
   std::vector<std::thread> pool;
   pool.reserve(static_cast<std::size_t>(threads - 1));

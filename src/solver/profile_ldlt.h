@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/model.h"
 #include "model/thresholds.h"
@@ -44,5 +45,11 @@ void solve_profile(Model& m);
 /// Threads the decomposition may use: the processors this process may run on, or `threads`
 /// when it is set above 0 (the benchmark and the tests set it).
 void set_decomposition_threads(int threads);
+/// The widths of vector, in doubles, the decomposition can use on this processor: 2 always, 4
+/// and 8 where it has vectors of 256 and 512 bits. All give the same bits.
+std::vector<int> decomposition_widths();
+/// Runs the decomposition on vectors of `doubles` (one of decomposition_widths()); 0, the
+/// default, takes the widest (the tests go through each).
+void set_decomposition_width(int doubles);
 
 }  // namespace corvane

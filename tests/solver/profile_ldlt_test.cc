@@ -167,13 +167,19 @@ void expect_same_factors(Case& c, const Pivots& got, const Pivots& want, const c
 }
 
 // Decomposes (and, when it gets through without negative pivots, solves) both ways and
-// compares every bit.
+// compares every bit. The vector width goes round the widths this processor has, case by case.
 void check(Case& c, int threads, const char* what) {
   Model& m = c.m;
   const std::int64_t n = m.NDOFS;
+  static const std::vector<int> widths = decomposition_widths();
+  static std::size_t turn = 0;
+  const int width = widths[turn++ % widths.size()];
+  SCOPED_TRACE("vectors of " + std::to_string(width) + " doubles");
   set_decomposition_threads(threads);
+  set_decomposition_width(width);
   const Pivots got = decompose_profile(m);
   set_decomposition_threads(0);
+  set_decomposition_width(0);
   const Pivots want = plain_decompose(c.dense);
   expect_same_factors(c, got, want, what);
   if (::testing::Test::HasFatalFailure() || want.zero_row != 0 || want.nneg != 0) return;
