@@ -3,6 +3,11 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <linux/kcmp.h>
+#include <sys/syscall.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +43,12 @@ SystemPlatform::SystemPlatform() {
   if (dir != nullptr && dir[0] != '\0') folder = dir;
   stdin_tty_ = isatty(STDIN_FILENO) == 1;
   stdout_tty_ = isatty(STDOUT_FILENO) == 1;
+#if defined(__linux__)
+  // Standard output and error are one open file (2>&1) when the kernel says so; where it
+  // cannot tell, they count as two.
+  const pid_t self = getpid();
+  one_stream_ = syscall(SYS_kcmp, self, self, KCMP_FILE, STDOUT_FILENO, STDERR_FILENO) == 0;
+#endif
 }
 
 SystemPlatform::~SystemPlatform() {
@@ -85,6 +96,14 @@ bool SystemPlatform::keyboard_discard_line() {
 bool SystemPlatform::keyboard_is_terminal() const { return stdin_tty_; }
 
 void SystemPlatform::error_line(std::string_view line) {
+  if (one_stream_ && !console_failed_) {
+    // Where both streams are one file, the line takes its place among the console's bytes:
+    // the same bytes in the same order as a flush and a write of its own would give.
+    out_ += line;
+    out_ += '\n';
+    if (stdout_tty_ || out_.size() >= kConsoleBlock) console_flush();
+    return;
+  }
   try {
     console_flush();  // the console records come first
   } catch (const Fatal&) {

@@ -31,7 +31,7 @@ class Platform {
   virtual bool keyboard_discard_line() = 0;
   /// True when the keyboard is a terminal (the operator's Enter then ends the prompt line).
   virtual bool keyboard_is_terminal() const = 0;
-  /// Writes one line to the standard error stream.
+  /// Writes one line to the standard error stream, after every console record before it.
   virtual void error_line(std::string_view line) = 0;
 
   /// The path of a file of the program's folder.
@@ -63,6 +63,7 @@ class SystemPlatform : public Platform {
   std::string out_;  // console bytes not yet written
   bool stdin_tty_ = false;
   bool stdout_tty_ = false;  // the console is a terminal: written a record at a time
+  bool one_stream_ = false;  // standard output and error are one open file
   bool console_failed_ = false;  // a console write has failed; the console takes nothing more
 };
 
