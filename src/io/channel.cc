@@ -130,18 +130,16 @@ int FileChannel::reopen_held(const std::string& path) {
   // file is the kept descriptor taken up again. The file's mode bits are not asked: the run
   // created the file and writes it on the descriptor of that creation, which may write it
   // whatever the mode (a umask of 0277 makes the report read-only from its first block on).
-  if (!check_name_) {
-    fd_ = held_;
-    held_ = -1;
-    pending_.clear();
-    return 0;
+  if (check_name_) {
+    struct stat st;
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return open_outcome(errno);
+    }
+    // Another file (or a link, or a folder) has taken the place of the one this channel
+    // created: it is not the run's to write.
+    if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return kOpenFailed;
+    check_name_ = false;
   }
-  struct stat st;
-  if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return open_outcome(errno);
-  // Another file (or a link, or a folder) has taken the place of the one this channel created
-  // while the run waited for the operator: it is not the run's to write.
-  if (!S_ISREG(st.st_mode) || st.st_dev != dev_ || st.st_ino != ino_) return kOpenFailed;
-  check_name_ = false;
   fd_ = held_;
   held_ = -1;
   pending_.clear();

@@ -181,6 +181,9 @@ TEST(NotFinite, EveryOutputIsWrittenButTheRunWarnsAndEndsWithStatus1) {
     EXPECT_NE(std::string::npos, io.console.find("quit: <corvane> Ver 18August2008 executed"));
     EXPECT_NE(std::string::npos, dir.read("corvane_out.txt").find("Ver 18AUG08 executed"));
     EXPECT_TRUE(dir.exists("corvane_def.dat") && dir.exists("corvane_xls.xls"));
+  }
+}
+
 // ---- What the report promises, through whole runs ----------------------------------------
 
 // A memory platform that lets a test act while the run waits for the operator and whenever a
