@@ -6,7 +6,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/corvane share/man/man1/corvane.1 share/man/man5/corvane-input.5
+foreach(f bin/corvane bin/corvane-plot share/man/man1/corvane.1 share/man/man1/corvane-plot.1
+          share/man/man5/corvane-input.5
           share/doc/corvane/input-format.md share/doc/corvane/output-files.md)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")

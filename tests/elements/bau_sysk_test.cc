@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "elements/frame_fixture.h"
+#include "model_builder.h"
 #include "test_support.h"
 
 namespace corvane::testing {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame_fixture.h"
+#include "model_builder.h"
 
 namespace corvane::testing {
 namespace {

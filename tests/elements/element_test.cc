@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "elements/b2d_lin.h"
-#include "elements/frame_fixture.h"
+#include "model_builder.h"
 #include "elements/t2d_lin.h"
 #include "test_support.h"
 

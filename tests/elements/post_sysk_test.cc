@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "elements/frame_fixture.h"
+#include "model_builder.h"
 #include "test_support.h"
 
 namespace corvane::testing {

@@ -13,9 +13,9 @@
 namespace corvane {
 namespace {
 
-using testing::Bar;
+using testing::Member;
 using testing::crlf;
-using testing::export_model;
+using testing::build_frame;
 using testing::records;
 using testing::Sandbox;
 using testing::two_beams;
@@ -58,7 +58,7 @@ TEST(CgDef, UvnodeFromTheElementFormLastElementWins) {
   // Truss: 2 slots a node, so end B's translations are NEQELE(e, 3) and NEQELE(e, 4).
   Sandbox tb;
   Model& t = tb.s.m;
-  export_model(t, "T2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{2, 1, 1}}, {{1.0, 0.0}}, {{1, 2, 3, 4}}, 4);
+  build_frame(t, "T2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{2, 1, 1}}, {{1.0, 0.0}}, {{1, 2, 3, 4}}, 4);
   t.INPNEQ = 1;
   for (int k = 1; k <= 4; ++k) t.TTLDOF(k) = k;
   EXPECT_EQ(tb.run(cg_fd_def), "");
@@ -93,8 +93,8 @@ TEST(CgDef, EquationOutsideTheSystemStopsBeforeAnyFile) {
 TEST(CgDef, TrussOneVertexPerNodeOneFacePerElement) {
   Sandbox sb;
   Model& m = sb.s.m;
-  export_model(m, "T2D_LIN", {{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}}, {{1, 2, 1}, {3, 1, 1}},
-               {{1.0, 0.0}}, {{0, 0, 1, 0}, {2, 3, 0, 0}}, 3);
+  build_frame(m, "T2D_LIN", {{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}}, {{1, 2, 1}, {3, 1, 1}},
+              {{1.0, 0.0}}, {{0, 0, 1, 0}, {2, 3, 0, 0}}, 3);
   for (int n = 1; n <= 3; ++n) {
     for (int k = 1; k <= 2; ++k) m.NEQNOD(n, k) = 0;
   }
@@ -212,7 +212,7 @@ TEST(CgDef, ClampedBeamUnderUniformLoadBendsToItsPlusYSide) {
   for (const Case& c : cases) {
     Sandbox sb;
     Model& m = sb.s.m;
-    export_model(m, "B2D_LIN", {c.a, c.b}, {{1, 2, 1}}, {{0.0, 1.0E6}}, {{0, 0, 0, 0, 0, 0}}, 0);
+    build_frame(m, "B2D_LIN", {c.a, c.b}, {{1, 2, 1}}, {{0.0, 1.0E6}}, {{0, 0, 0, 0, 0, 0}}, 0);
     for (int j = 1; j <= 4; ++j) {
       m.LCLLOAD(1, j) = c.lcl[j - 1];
       m.GBLLOAD(1, j) = c.gbl[j - 1];
@@ -229,8 +229,8 @@ TEST(CgDef, ClampedBeamUnderUniformLoadBendsToItsPlusYSide) {
 TEST(CgDef, EqualEndDeflectionsDrawALineParallelToTheChord) {
   Sandbox sb;
   Model& m = sb.s.m;
-  export_model(m, "B2D_LIN", {{0.0, 0.0}, {8.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
-               {{0, 1, 0, 0, 2, 0}}, 2);
+  build_frame(m, "B2D_LIN", {{0.0, 0.0}, {8.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
+              {{0, 1, 0, 0, 2, 0}}, 2);
   m.NEQNOD(1, 2) = 1;
   m.NEQNOD(2, 2) = 2;
   m.TTLDOF(1) = m.TTLDOF(2) = 0.25;

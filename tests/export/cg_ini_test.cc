@@ -9,15 +9,15 @@
 namespace corvane {
 namespace {
 
-using testing::Bar;
+using testing::Member;
 using testing::crlf;
-using testing::export_model;
+using testing::build_frame;
 using testing::Sandbox;
 
 TEST(CgIni, TwoNodesOneElement) {
   Sandbox sb;
-  export_model(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {100.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
-               {{0, 0, 0, 0, 0, 0}}, 0);
+  build_frame(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {100.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
+              {{0, 0, 0, 0, 0, 0}}, 0);
   sb.s.m.ICGINI = 1;
   EXPECT_EQ(sb.run(cg_fd_ini), "");
   EXPECT_EQ(sb.dir.read("corvane_ini.dat"),
@@ -32,8 +32,8 @@ TEST(CgIni, TwoNodesOneElement) {
 TEST(CgIni, VerticesInNodeOrderFacesInElementOrder) {
   // A truss too: the file does not depend on the family. Element 2 runs from node 3 to 1.
   Sandbox sb;
-  export_model(sb.s.m, "T2D_LIN", {{-0.25, 1.5}, {2.0E5, -3.0E-7}, {0.0, -1234.5}},
-               {{2, 3, 1}, {3, 1, 1}}, {{1.0, 0.0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0);
+  build_frame(sb.s.m, "T2D_LIN", {{-0.25, 1.5}, {2.0E5, -3.0E-7}, {0.0, -1234.5}},
+              {{2, 3, 1}, {3, 1, 1}}, {{1.0, 0.0}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}, 0);
   sb.s.m.ICGINI = 7;
   EXPECT_EQ(sb.run(cg_fd_ini), "");
   EXPECT_EQ(sb.dir.read("corvane_ini.dat"),
@@ -47,7 +47,7 @@ TEST(CgIni, VerticesInNodeOrderFacesInElementOrder) {
 
 TEST(CgIni, NoElementsLeavesFacesAlone) {
   Sandbox sb;
-  export_model(sb.s.m, "B2D_LIN", {{1.0, 2.0}}, {}, {}, {}, 0);
+  build_frame(sb.s.m, "B2D_LIN", {{1.0, 2.0}}, {}, {}, {}, 0);
   sb.s.m.ICGINI = 1;
   EXPECT_EQ(sb.run(cg_fd_ini), "");
   EXPECT_EQ(sb.dir.read("corvane_ini.dat"),
@@ -56,8 +56,8 @@ TEST(CgIni, NoElementsLeavesFacesAlone) {
 
 TEST(CgIni, SwitchedOffWritesNothing) {
   Sandbox sb;
-  export_model(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
-               {{0, 0, 0, 0, 0, 0}}, 0);
+  build_frame(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
+              {{0, 0, 0, 0, 0, 0}}, 0);
   EXPECT_EQ(sb.run(cg_fd_ini), "");
   EXPECT_FALSE(sb.dir.exists("corvane_ini.dat"));
   EXPECT_EQ(sb.io.console, "");
@@ -65,8 +65,8 @@ TEST(CgIni, SwitchedOffWritesNothing) {
 
 TEST(CgIni, ExistingFileStopsTheRunAndStaysUntouched) {
   Sandbox sb;
-  export_model(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
-               {{0, 0, 0, 0, 0, 0}}, 0);
+  build_frame(sb.s.m, "B2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{1, 2, 1}}, {{1.0, 1.0}},
+              {{0, 0, 0, 0, 0, 0}}, 0);
   sb.s.m.ICGINI = 1;
   sb.dir.write("corvane_ini.dat", "an earlier run\r\n");
   EXPECT_EQ(sb.run(cg_fd_ini), "stop");
@@ -76,7 +76,7 @@ TEST(CgIni, ExistingFileStopsTheRunAndStaysUntouched) {
 
 TEST(CgIni, MissingFolderGivesOutcome29) {
   Sandbox sb;
-  export_model(sb.s.m, "B2D_LIN", {{0.0, 0.0}}, {}, {}, {}, 0);
+  build_frame(sb.s.m, "B2D_LIN", {{0.0, 0.0}}, {}, {}, {}, 0);
   sb.s.m.ICGINI = 1;
   sb.io.folder = sb.dir.file("no-such-folder");
   EXPECT_EQ(sb.run(cg_fd_ini), "stop");

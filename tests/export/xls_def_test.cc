@@ -15,7 +15,7 @@ namespace corvane {
 namespace {
 
 using testing::crlf;
-using testing::export_model;
+using testing::build_frame;
 using testing::records;
 using testing::Sandbox;
 using testing::two_beams;
@@ -23,8 +23,8 @@ using testing::two_beams;
 TEST(XlsDef, TrussThreeRecordsPerElement) {
   Sandbox sb;
   Model& m = sb.s.m;
-  export_model(m, "T2D_LIN", {{0.0, 0.0}, {4.0, 0.0}, {4.0, -3.0}}, {{1, 2, 1}, {3, 1, 1}},
-               {{1.0, 0.0}}, {{0, 0, 1, 0}, {2, 3, 0, 0}}, 3);
+  build_frame(m, "T2D_LIN", {{0.0, 0.0}, {4.0, 0.0}, {4.0, -3.0}}, {{1, 2, 1}, {3, 1, 1}},
+              {{1.0, 0.0}}, {{0, 0, 1, 0}, {2, 3, 0, 0}}, 3);
   m.NEQNOD(2, 1) = 1;
   m.NEQNOD(3, 1) = 2;
   m.NEQNOD(3, 2) = 3;
@@ -71,7 +71,7 @@ TEST(XlsDef, BeamRowsPerElementForEachSegmentCount) {
 TEST(XlsDef, NoElementsGivesAnEmptyTable) {
   Sandbox sb;
   Model& m = sb.s.m;
-  export_model(m, "B2D_LIN", {{0.0, 0.0}}, {}, {}, {}, 0);
+  build_frame(m, "B2D_LIN", {{0.0, 0.0}}, {}, {}, {}, 0);
   m.ICGXLS = 1;
   EXPECT_EQ(sb.run(cg_fd_def), "");
   EXPECT_TRUE(sb.dir.exists("corvane_xls.xls"));

@@ -349,10 +349,16 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()), test_name);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, BatchCases, ::testing::ValuesIn(case_names(true)), test_name);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Cases);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, ResultsCases, ::testing::ValuesIn(case_names()), test_name);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BatchCases);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ResultsCases);
+// With no case folder the suites above have no instance, which GoogleTest reports as a
+// failing test of its own; the test below says why.
+TEST(EndToEnd, TheCaseFolderIsThereAndHoldsCases) {
+  // The cases are found when the tests are listed: a folder that cannot be read (renamed,
+  // moved, not checked out) would otherwise take every case out of the run without a failure.
+  ASSERT_TRUE(fs::is_directory(CORVANE_CASES)) << CORVANE_CASES << " is not a folder";
+  EXPECT_FALSE(case_names().empty())
+      << CORVANE_CASES << " holds no case (a folder with expected/)";
+}
 
 }  // namespace
 }  // namespace corvane::testing

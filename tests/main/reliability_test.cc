@@ -41,8 +41,8 @@ TEST(MemoryRefused, TablesTooLargeForAnyMachineEndTheRunAtOnceUntouched) {
     const ExeResult r = run_executable(CORVANE_EXE, {}, dir.path(), "", std::string(10, '\n'));
     EXPECT_EQ(2, r.status);
     EXPECT_EQ("corvane: fatal: insufficient virtual memory\n", r.err);
-    EXPECT_LT(r.seconds, 1.0);
-    // Touching even one of the tables would cost gigabytes.
+    // Touching even one of the tables would cost gigabytes (how fast the refusal comes is
+    // measured by memory_refusal_perftest).
     EXPECT_LT(r.max_rss_kib, 200 * 1024);
   }
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "elements/bau_sysk.h"
-#include "elements/frame_fixture.h"
+#include "model_builder.h"
 #include "test_support.h"
 
 namespace corvane::testing {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <new>
 
-#include "elements/frame_fixture.h"
+#include "model_builder.h"
 #include "test_support.h"
 
 namespace corvane::testing {

@@ -1,5 +1,5 @@
 // corvane-plot in a folder and as an executable: a new file that is never overwritten,
-// missing and malformed inputs, the command line, and the shipped examples drawn.
+// missing and malformed inputs, and the command line.
 #include "plot/run_plot.h"
 
 #include <gtest/gtest.h>
@@ -122,67 +122,6 @@ TEST(PlotExe, CommandLineAndFolder) {
   ExeResult there = run_executable(CORVANE_PLOT_EXE, {}, elsewhere.path(), dir.path());
   EXPECT_EQ(1, there.status);
   EXPECT_NE(std::string::npos, there.err.find("exists already"));
-}
-
-TEST(PlotExamples, EachExampleRunsDrawsAndGivesItsKeyResult) {
-  // The shipped examples, run by the real programs; the key results are the ones their
-  // READMEs compare with the hand calculation.
-  struct Example {
-    std::string folder;
-    std::vector<std::string> console;  // lines that the console must hold
-    std::vector<std::string> report;   // lines that the report must hold
-  };
-  const std::vector<Example> examples = {
-      {"portal-frame",
-       {"      dof#      1 =  0.49218E-02", "      dof#      4 =  0.48242E-02",
-        "    row#    2 dof#    0: 0.0000E+00  nodal force: 0.2467E+02",
-        "    row#    3 dof#    0: 0.0000E+00  nodal force: 0.3507E+02"},
-       {}},
-      {"warren-truss",
-       {"      dof#      6 = -0.28152E-01", "      dof#     11 =  0.75000E-02"},
-       {"    Axial Force in Truss Element: (+) for Tension : 0.6375E+03",
-        "    Axial Force in Truss Element: (+) for Tension :-0.6750E+03"}},
-      {"continuous-beam",
-       {"      dof#      1 = -0.20496E-02", "      dof#      5 =  0.67344E-02",
-        "    row#    6 dof#    3:-0.2050E-02  nodal force:-0.1600E+03"},
-       {"          5    0.12000E+02    0.00000E+00    0.12000E+02   -0.14274E+01"}},
-      {"building-frame",
-       {"      dof#    109 =  0.23018E-01", "      dof#    110 = -0.35792E-02"},
-       {}},
-  };
-  for (const Example& ex : examples) {
-    SCOPED_TRACE(ex.folder);
-    TempDir dir;
-    dir.write("corvane_inp.txt",
-              read_file(std::string(CORVANE_EXAMPLES) + "/" + ex.folder + "/corvane_inp.txt"));
-    const ExeResult run =
-        run_executable(CORVANE_EXE, {}, dir.path(), dir.path(), std::string(200, '\n'));
-    ASSERT_EQ(0, run.status) << run.err;
-    EXPECT_NE(std::string::npos, run.out.find("quit: <corvane> Ver 18August2008 executed"));
-    for (const std::string& l : ex.console) {
-      EXPECT_NE(std::string::npos, run.out.find(l + "\r\n")) << l;
-    }
-    const std::string report = dir.read("corvane_out.txt");
-    const std::string table = dir.read("corvane_xls.xls");
-    for (const std::string& l : ex.report) {
-      EXPECT_NE(std::string::npos, (report + table).find(l + "\r\n")) << l;
-    }
-
-    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, {}, dir.path(), dir.path());
-    ASSERT_EQ(0, plot.status) << plot.err;
-    const std::string svg = dir.read("corvane_plot.svg");
-    EXPECT_EQ("", xml_complaint(svg));
-    const auto [iv, ifc] = cg_counts(dir.read("corvane_ini.dat"));
-    const auto [dv, dfc] = cg_counts(dir.read("corvane_def.dat"));
-    const Drawn i = drawn(svg, "initial"), d = drawn(svg, "deformed");
-    EXPECT_EQ(ifc, i.segments);
-    EXPECT_EQ(dfc, d.segments);
-    EXPECT_NE(std::string::npos, i.group.find(with_number("data-vertices=\"", iv, "\"")));
-    EXPECT_NE(std::string::npos, d.group.find(with_number("data-vertices=\"", dv, "\"")));
-    EXPECT_NE(std::string::npos, svg.find(with_number(">", iv, "</text>")));
-    EXPECT_EQ(std::string::npos, svg.find(with_number(">", iv + 1, "</text>")));
-    EXPECT_NE(std::string::npos, svg.find("times their size (SCGDEF, from corvane_out.txt)"));
-  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -91,32 +90,22 @@ TEST(PlotSvg, OneFileAloneAndDegenerateModels) {
   }
 }
 
-TEST(PlotSvg, TenThousandMembersWellUnderASecond) {
-  // A grid of 10,000 beam members with the default ten segments each.
+TEST(PlotSvg, TenThousandMembersAreAllDrawn) {
+  // A grid of 10,000 beam members with the default ten segments each; how long it takes is
+  // measured by svg_perftest.
   std::vector<Point> nodes;
   std::vector<Face> members;
   for (int i = 0; i <= 10000; ++i) nodes.push_back({i * 0.5, (i % 2) * 0.5});
   for (int i = 1; i <= 10000; ++i) members.push_back({i, i + 1});
-  const std::string ini_text = cg_text(nodes, members);
-  const std::string def_text = beam_def(nodes, members, 10, 0.01);
-  const auto t0 = std::chrono::steady_clock::now();
-  const Wireframe ini = parse_cg(ini_text, "i");
-  const Wireframe def = parse_cg(def_text, "d");
+  const Wireframe ini = parse_cg(cg_text(nodes, members), "i");
+  const Wireframe def = parse_cg(beam_def(nodes, members, 10, 0.01), "d");
   plot::Picture pic;
   pic.initial = &ini;
   pic.deformed = &def;
   pic.nodes = static_cast<int>(ini.vertices.size());
   const std::string doc = plot::svg_document(pic);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(100000, drawn(doc, "deformed").segments);
-  // An optimised build takes well under a second (about 0.1 s); unoptimised and sanitizer
-  // builds are given more, which still fails on anything slower than linear.
-#ifdef __OPTIMIZE__
-  EXPECT_LT(seconds, 1.0);
-#else
-  EXPECT_LT(seconds, 5.0);
-#endif
+  EXPECT_EQ(10000, drawn(doc, "initial").segments);
 }
 
 }  // namespace

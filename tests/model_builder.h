@@ -1,5 +1,6 @@
-// Small models filled by hand for the in-process tests of the analysis stages (element
-// routines, assembly, decomposition, member forces), without the input reader.
+// Models filled by hand for the in-process tests of the stages after the input reader
+// (element routines, assembly, decomposition, member forces, the CG files and the table),
+// as the input sections would leave them.
 #pragma once
 
 #include <array>
@@ -19,7 +20,7 @@ struct Member {
 };
 
 /// Fills the counts, sizes the node, element and section tables and fills them: `nodes` are
-/// (X, Y), `sections` are (EA, EI).
+/// (X, Y), `sections` are (EA, EI). The control parameters are (SYSTEM)'s defaults.
 inline void define_frame(Model& m, const std::string& lib,
                          const std::vector<std::array<double, 2>>& nodes,
                          const std::vector<Member>& members,
@@ -31,6 +32,8 @@ inline void define_frame(Model& m, const std::string& lib,
   m.NSECTS = static_cast<int>(sections.size());
   m.NNODEL = 2;
   m.NDOFEL = lib == "T2D_LIN" ? 4 : 6;
+  m.NCGDEF = 10;
+  m.SCGDEF = 10.0;
   m.size_after_system();
   for (int n = 1; n <= m.NODES; ++n) {
     m.XYNODE(n, 1) = nodes[n - 1][0];
@@ -56,6 +59,17 @@ inline void number_frame(Model& m, const std::vector<std::vector<int>>& neqele, 
   m.NDOFS = ndofs;
   m.size_in_dof();
   size_full_height(m);
+}
+
+/// define_frame, then number_frame: a model ready for the assembly or, with TTLDOF filled,
+/// for the member forces and the exports.
+inline void build_frame(Model& m, const std::string& lib,
+                        const std::vector<std::array<double, 2>>& nodes,
+                        const std::vector<Member>& members,
+                        const std::vector<std::array<double, 2>>& sections,
+                        const std::vector<std::vector<int>>& neqele, int ndofs) {
+  define_frame(m, lib, nodes, members, sections);
+  number_frame(m, neqele, ndofs);
 }
 
 /// Sizes the stiffness tables for `n` equations and fills the upper triangle of SYSK from the
