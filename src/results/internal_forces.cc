@@ -79,7 +79,7 @@ void refine_deflection(const MemberCurve& c, double a, double b, double sign, do
   const double g = 0.6180339887498949;
   double x1 = b - g * (b - a), x2 = a + g * (b - a);
   double f1 = sign * chord_deflection(c, x1), f2 = sign * chord_deflection(c, x2);
-  for (int k = 0; k < 48; ++k) {
+  for (int k = 0; k < 32; ++k) {  // the bracket shrinks to 2e-7 of its width
     if (f1 > f2) {
       b = x2;
       x2 = x1;

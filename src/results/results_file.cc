@@ -43,16 +43,42 @@ struct Writer {
     std::string& t = json.text();
     t += '"';
     t += key;
-    t += "\": ";
+    t += "\":";
     num(v);
   }
   // Keys and numbers: "k": v, "k": v, …
   void key_nums(std::initializer_list<std::pair<const char*, double>> pairs) {
     bool first = true;
     for (const auto& [key, v] : pairs) {
-      if (!first) json.text() += ", ";
+      if (!first) json.text() += ',';
       first = false;
       key_num(key, v);
+    }
+  }
+  // A number in JSON and the same number as a CSV field of `csv`, formatted once for both.
+  void num_and_cell(OutputFile& csv, double v) {
+    std::string& c = csv.text();
+    c += ',';
+    const std::size_t at = c.size();
+    if (append_double(c, v)) {
+      json.text().append(c, at, std::string::npos);
+    } else {
+      json.text() += "null";
+      finite = false;
+    }
+  }
+  // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…).
+  void key_nums_and_cells(OutputFile& csv,
+                          std::initializer_list<std::pair<const char*, double>> pairs) {
+    std::string& t = json.text();
+    bool first = true;
+    for (const auto& [key, v] : pairs) {
+      if (!first) t += ',';
+      first = false;
+      t += '"';
+      t += key;
+      t += "\":";
+      num_and_cell(csv, v);
     }
   }
   // A CSV field: a comma and the number (an empty field when it is not finite).
@@ -63,9 +89,6 @@ struct Writer {
   void cell_int(OutputFile& f, long long v) {
     f.text() += ',';
     append_int(f.text(), v);
-  }
-  void cells(OutputFile& f, std::initializer_list<double> values) {
-    for (const double v : values) cell(f, v);
   }
   static void empty(OutputFile& f, int n) { f.text().append(static_cast<std::size_t>(n), ','); }
 };
@@ -80,29 +103,29 @@ bool beam(const Model& m) { return m.family() == Family::beam; }
 void write_model(Writer& w, const Session& s, int stations) {
   const Model& m = s.m;
   std::string& t = w.json.text();
-  t += "  \"model\": ";
+  t += "  \"model\":";
   if (!m.IENODE.exists()) {  // stopped before the counts were known
     t += "null,\n";
     return;
   }
-  t += "{\"family\": ";
+  t += "{\"family\":";
   append_json_string(t, m.ELE_LIB);
-  t += ", \"numbering\": ";
+  t += ",\"numbering\":";
   t += m.INPNEQ == 1 ? "\"element\"" : "\"node\"";
-  t += ", \"nodes\": ";
+  t += ",\"nodes\":";
   append_int(t, m.NODES);
-  t += ", \"elements\": ";
+  t += ",\"elements\":";
   append_int(t, m.MENTS);
-  t += ", \"section_types\": ";
+  t += ",\"section_types\":";
   append_int(t, m.NSECTS);
-  t += ", \"equations\": ";
+  t += ",\"equations\":";
   if (s.reached >= Reached::input) append_int(t, m.NDOFS);
   else t += "null";
-  t += ", \"stations\": ";
+  t += ",\"stations\":";
   append_int(t, beam(m) ? stations : 2);
-  t += ", \"units\": \"those of the input\",\n    \"memo\": [";
+  t += ",\"units\":\"those of the input\",\n    \"memo\":[";
   for (std::size_t i = 0; i < m.MEMO.size(); ++i) {
-    if (i > 0) t += ", ";
+    if (i > 0) t += ',';
     append_json_string(t, shift_jis_to_utf8(m.MEMO[i]));
   }
   t += "]},\n";
@@ -114,25 +137,24 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
   std::string& t = w.json.text();
   OutputFile& csv = w.nodes;
   csv.text() += "node,x,y,eq_x,eq_y,eq_rz,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n";
-  t += "  \"nodes\": [";
+  t += "  \"nodes\":[";
   const std::int64_t count = s.reached >= Reached::input ? m.NODES : 0;
   static const char* const slot_keys[3][2] = {{"ux", "fx"}, {"uy", "fy"}, {"rz", "mz"}};
   for (std::int64_t n = 1; n <= count; ++n) {
-    t += n == 1 ? "\n    {\"node\": " : ",\n    {\"node\": ";
+    t += n == 1 ? "\n    {\"node\":" : ",\n    {\"node\":";
     append_int(t, n);
-    t += ", ";
-    w.key_nums({{"x", m.XYNODE(n, 1)}, {"y", m.XYNODE(n, 2)}});
+    t += ',';
     append_int(csv.text(), n);
-    w.cells(csv, {m.XYNODE(n, 1), m.XYNODE(n, 2)});
+    w.key_nums_and_cells(csv, {{"x", m.XYNODE(n, 1)}, {"y", m.XYNODE(n, 2)}});
 
-    t += ", \"equations\": ";
+    t += ",\"equations\":";
     if (m.INPNEQ == 1) {
       t += "null";
       Writer::empty(csv, 3);
     } else {
       t += '[';
       for (int k = 1; k <= ns; ++k) {
-        if (k > 1) t += ", ";
+        if (k > 1) t += ',';
         append_int(t, m.NEQNOD(n, k));
         w.cell_int(csv, m.NEQNOD(n, k));
       }
@@ -141,33 +163,33 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
     }
 
     const bool solved = s.reached >= Reached::solution;
-    t += ", \"displacement\": ";
+    t += ",\"displacement\":";
     if (!solved) {
       t += "null";
       Writer::empty(csv, 3);
     } else {
       t += '{';
       for (int k = 0; k < 3; ++k) {
-        if (k > 0) t += ", ";
+        if (k > 0) t += ',';
         if (k < ns) {
           w.key_num(slot_keys[k][0], r->displacement[(n - 1) * 3 + k]);
           w.cell(csv, r->displacement[(n - 1) * 3 + k]);
         } else {
-          t += "\"rz\": null";
+          t += "\"rz\":null";
           Writer::empty(csv, 1);
         }
       }
       t += '}';
     }
 
-    t += ", \"reaction\": ";
+    t += ",\"reaction\":";
     if (s.reached < Reached::member_forces) {
       t += "null";
       Writer::empty(csv, 3);
     } else {
       t += '{';
       for (int k = 0; k < 3; ++k) {
-        if (k > 0) t += ", ";
+        if (k > 0) t += ',';
         const std::size_t at = (n - 1) * 3 + k;
         if (k < ns && r->restrained[at] != 0) {
           w.key_num(slot_keys[k][1], r->reaction[at]);
@@ -175,7 +197,7 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
         } else {
           t += '"';
           t += slot_keys[k][1];
-          t += "\": null";
+          t += "\":null";
           Writer::empty(csv, 1);
         }
       }
@@ -193,8 +215,9 @@ void write_extreme(Writer& w, const char* key, const Extreme& x) {
   std::string& t = w.json.text();
   t += '"';
   t += key;
-  t += "\": {";
-  w.key_nums({{"max", x.max}, {"at_max", x.at_max}, {"min", x.min}, {"at_min", x.at_min}});
+  t += "\":{";
+  w.key_nums_and_cells(w.members, {{"max", x.max}, {"at_max", x.at_max}, {"min", x.min},
+                                   {"at_min", x.at_min}});
   t += '}';
 }
 
@@ -206,30 +229,32 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   const int a = m.IENODE(e, 1), b = m.IENODE(e, 2);
   const int type = m.IESECT(e);
   const MemberAxes g = member_axes(m, a, b);
-  t += e == 1 ? "\n    {\"element\": " : ",\n    {\"element\": ";
+  t += e == 1 ? "\n    {\"element\":" : ",\n    {\"element\":";
   append_int(t, e);
-  t += ", \"nodes\": [";
+  t += ",\"nodes\":[";
   append_int(t, a);
-  t += ", ";
+  t += ',';
   append_int(t, b);
-  t += "], \"section_type\": ";
+  t += "],\"section_type\":";
   append_int(t, type);
-  t += ", ";
-  w.key_nums({{"length", g.L}, {"cos", g.cos}, {"sin", g.sin}, {"EA", m.EAEI(type, 1)}});
-  t += ", \"EI\": ";
-  if (beam(m)) w.num(m.EAEI(type, 2));
-  else t += "null";
+  t += ',';
   append_int(csv.text(), e);
   w.cell_int(csv, a);
   w.cell_int(csv, b);
   w.cell_int(csv, type);
-  w.cells(csv, {g.L, g.cos, g.sin, m.EAEI(type, 1)});
-  if (beam(m)) w.cell(csv, m.EAEI(type, 2));
-  else Writer::empty(csv, 1);
+  w.key_nums_and_cells(
+      csv, {{"length", g.L}, {"cos", g.cos}, {"sin", g.sin}, {"EA", m.EAEI(type, 1)}});
+  t += ',';
+  if (beam(m)) {
+    w.key_nums_and_cells(csv, {{"EI", m.EAEI(type, 2)}});
+  } else {
+    t += "\"EI\":null";
+    Writer::empty(csv, 1);
+  }
 
   if (r == nullptr) {
-    t += ",\n     \"end_forces_global\": null, \"end_forces_local\": null, \"closure\": null,"
-         " \"extremes\": null, \"stations\": []}";
+    t += ",\n     \"end_forces_global\":null,\"end_forces_local\":null,\"closure\":null,"
+         " \"extremes\":null,\"stations\":[]}";
     Writer::empty(csv, 12 + 1 + 16);
     csv.text() += '\n';
     return;
@@ -237,40 +262,33 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   // Both end-force lists in CSV have three columns an end; a truss leaves its moments empty.
   const int per_end = r->dofs / 2;
   for (const double* f : {r->global, r->local}) {
-    t += f == r->global ? ",\n     \"end_forces_global\": [" : ", \"end_forces_local\": [";
+    t += f == r->global ? ",\n     \"end_forces_global\":[" : ",\"end_forces_local\":[";
     for (int i = 0; i < r->dofs; ++i) {
-      if (i > 0) t += ", ";
-      w.num(f[i]);
+      if (i > 0) t += ',';
+      w.num_and_cell(csv, f[i]);
+      if (per_end == 2 && i % 2 == 1) Writer::empty(csv, 1);
     }
     t += ']';
-    for (int end = 0; end < 2; ++end) {
-      for (int k = 0; k < 3; ++k) {
-        if (k < per_end) w.cell(csv, f[end * per_end + k]);
-        else Writer::empty(csv, 1);
-      }
-    }
   }
-  t += ", ";
-  w.key_num("closure", r->closure);
-  w.cell(csv, r->closure);
-  t += ",\n     \"extremes\": {";
+  t += ',';
+  w.key_nums_and_cells(csv, {{"closure", r->closure}});
+  t += ",\n     \"extremes\":{";
   const std::pair<const char*, const Extreme*> extremes[] = {
       {"N", &r->N}, {"V", &r->V}, {"M", &r->M}, {"deflection", &r->deflection}};
   for (const auto& [name, x] : extremes) {
-    if (x != &r->N) t += ", ";
+    if (x != &r->N) t += ',';
     write_extreme(w, name, *x);
-    w.cells(csv, {x->max, x->at_max, x->min, x->at_min});
   }
-  t += "},\n     \"stations\": [";
+  t += "},\n     \"stations\":[";
   OutputFile& st = w.stations;
   bool first = true;
   for (const Station& s : r->stations) {
-    t += first ? "\n      {" : ",\n      {";
+    t += first ? "\n{" : ",\n{";  // a station a line, not indented: there are many
     first = false;
-    w.key_nums({{"x", s.x}, {"N", s.N}, {"V", s.V}, {"M", s.M}, {"deflection", s.deflection}});
-    t += '}';
     append_int(st.text(), e);
-    w.cells(st, {s.x, s.N, s.V, s.M, s.deflection});
+    w.key_nums_and_cells(
+        st, {{"x", s.x}, {"N", s.N}, {"V", s.V}, {"M", s.M}, {"deflection", s.deflection}});
+    t += '}';
     st.text() += '\n';
   }
   t += "]}";
@@ -295,12 +313,12 @@ void write_results(Session& s, int stations, const Stop* stop) {
   else if (s.reached >= Reached::solution) node_displacements(m, sup);
 
   std::string& t = w.json.text();
-  t += "{\n  \"format\": \"corvane-results\",\n  \"version\": 1,\n  \"status\": ";
+  t += "{\n  \"format\":\"corvane-results\",\n  \"version\":1,\n  \"status\":";
   t += stop == nullptr ? "\"complete\"" : "\"stopped\"";
-  t += ",\n  \"stop_message\": ";
+  t += ",\n  \"stop_message\":";
   if (stop == nullptr) t += "null";
   else append_json_string(t, shift_jis_to_utf8(s.stop_message));
-  t += ",\n  \"stop_reason\": ";
+  t += ",\n  \"stop_reason\":";
   if (stop == nullptr) t += "null";
   else append_json_string(t, stop->what + (stop->where.empty() ? "" : ", " + stop->where));
   t += ",\n";
@@ -315,7 +333,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
       "M_max,M_max_at,M_min,M_min_at,deflection_max,deflection_max_at,deflection_min,"
       "deflection_min_at\n";
   w.stations.text() += "element,x,N,V,M,deflection\n";
-  t += "  \"elements\": [";
+  t += "  \"elements\":[";
   const std::int64_t count = s.reached >= Reached::input ? m.MENTS : 0;
   MemberResult r;
   double closure = 0.0;
@@ -335,23 +353,23 @@ void write_results(Session& s, int stations, const Stop* stop) {
   }
   t += count > 0 ? "\n  ],\n" : "],\n";
 
-  t += "  \"loads_on_restrained_slots\": [";
+  t += "  \"loads_on_restrained_slots\":[";
   bool first = true;
   if (s.reached >= Reached::input) {
     for (const Model::PointLoad& p : m.POINT_LOADS) {
       if (!dropped(m, p)) continue;
-      t += first ? "\n    {\"node\": " : ",\n    {\"node\": ";
+      t += first ? "\n    {\"node\":" : ",\n    {\"node\":";
       first = false;
       if (p.node > 0) {
         append_int(t, p.node);
-        t += ", \"slot\": ";
+        t += ",\"slot\":";
         append_int(t, p.slot);
       } else {
-        t += "null, \"slot\": null";
+        t += "null,\"slot\":null";
       }
-      t += ", \"equation\": ";
+      t += ",\"equation\":";
       append_int(t, p.eq);
-      t += ", ";
+      t += ',';
       w.key_num("value", p.value);
       t += '}';
     }
@@ -359,25 +377,25 @@ void write_results(Session& s, int stations, const Stop* stop) {
   t += first ? "],\n" : "\n  ],\n";
 
   // What the check of the input finds (as corvane --check lists it), once the input is read.
-  t += "  \"input_warnings\": ";
+  t += "  \"input_warnings\":";
   if (s.reached < Reached::input) {
     t += "null,\n";
   } else {
     const std::vector<Finding> found = check_input(s);
     t += '[';
     for (std::size_t i = 0; i < found.size(); ++i) {
-      t += i == 0 ? "\n    {\"line\": " : ",\n    {\"line\": ";
+      t += i == 0 ? "\n    {\"line\":" : ",\n    {\"line\":";
       append_int(t, found[i].line);
-      t += ", \"text\": ";
+      t += ",\"text\":";
       append_json_string(t, shift_jis_to_utf8(found[i].text));
-      t += ", \"message\": ";
+      t += ",\"message\":";
       append_json_string(t, found[i].message);
       t += '}';
     }
     t += found.empty() ? "],\n" : "\n  ],\n";
   }
 
-  t += "  \"checks\": ";
+  t += "  \"checks\":";
   if (!forces) {
     t += "null\n}\n";
   } else {
@@ -387,21 +405,21 @@ void write_results(Session& s, int stations, const Stop* stop) {
     if (s.input_not_finite || s.results_not_finite) w.finite = false;
     const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
                     sup.residual <= kResultsTolerance;
-    t += "{\n    \"equilibrium\": {";
+    t += "{\n    \"equilibrium\":{";
     w.key_nums({{"fx", q.fx}, {"fy", q.fy}, {"mz", q.mz}, {"relative", q.relative}});
-    t += "},\n    \"closure\": {";
+    t += "},\n    \"closure\":{";
     w.key_num("relative", closure);
-    t += ", \"element\": ";
+    t += ",\"element\":";
     append_int(t, closure_at);
-    t += "},\n    \"residual\": {";
+    t += "},\n    \"residual\":{";
     w.key_num("relative", sup.residual);
-    t += ", \"equation\": ";
+    t += ",\"equation\":";
     append_int(t, sup.residual_equation);
     t += "},\n    ";
     w.key_num("tolerance", kResultsTolerance);
-    t += ",\n    \"finite\": ";
+    t += ",\n    \"finite\":";
     t += w.finite ? "true" : "false";
-    t += ",\n    \"within_tolerance\": ";
+    t += ",\n    \"within_tolerance\":";
     t += ok && w.finite ? "true" : "false";
     t += "\n  }\n}\n";
     if (!ok || !w.finite) {

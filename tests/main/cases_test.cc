@@ -327,9 +327,9 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
     ASSERT_EQ(4, written);
     const std::string json = slurp(work / "corvane_res.json");
     // Status 1 is a stop, or a complete analysis whose values are not all finite.
-    const bool complete = json.find("\"status\": \"complete\"") != std::string::npos;
+    const bool complete = json.find("\"status\":\"complete\"") != std::string::npos;
     if (want_status == 0) EXPECT_TRUE(complete);
-    else EXPECT_TRUE(!complete || json.find("\"finite\": false") != std::string::npos);
+    else EXPECT_TRUE(!complete || json.find("\"finite\":false") != std::string::npos);
   }
   // Nothing else is left behind, not even a temporary file.
   for (const auto& e : fs::directory_iterator(work)) {

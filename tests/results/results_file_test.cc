@@ -80,8 +80,8 @@ TEST(ResultsFile, ResidualExposesANearlySingularModel) {
   // satisfy its own equations: K·u − P reaches 1e-5 of the load.
   ResultsRun bad(slender_cantilever("1.0E3"));
   EXPECT_EQ(0, bad.status);
-  EXPECT_GT(bad.number("\"relative\": ", "\"residual\""), 1e-6);
-  EXPECT_NE(std::string::npos, bad.json().find("\"within_tolerance\": false"));
+  EXPECT_GT(bad.number("\"relative\":", "\"residual\""), 1e-6);
+  EXPECT_NE(std::string::npos, bad.json().find("\"within_tolerance\":false"));
   EXPECT_EQ(0u, bad.io.errors.rfind("corvane: warning: the results miss their checks (", 0))
       << bad.io.errors;
   EXPECT_EQ(1, std::count(bad.io.errors.begin(), bad.io.errors.end(), '\n'));
@@ -89,8 +89,8 @@ TEST(ResultsFile, ResidualExposesANearlySingularModel) {
   // The same cantilever with a sound stiffness passes every check and says nothing.
   ResultsRun good(slender_cantilever("1.0E9"));
   EXPECT_EQ(0, good.status);
-  EXPECT_LT(good.number("\"relative\": ", "\"residual\""), 1e-9);
-  EXPECT_NE(std::string::npos, good.json().find("\"within_tolerance\": true"));
+  EXPECT_LT(good.number("\"relative\":", "\"residual\""), 1e-9);
+  EXPECT_NE(std::string::npos, good.json().find("\"within_tolerance\":true"));
   EXPECT_EQ("", good.io.errors);
 }
 
@@ -102,19 +102,19 @@ TEST(ResultsFile, StoppedRunSaysSoAndKeepsWhatWasComputed) {
                           "NODE= 1 : 000\nNODE= 2 : 111\n", "NODE= 2 : 1 : 5\n"));
   EXPECT_EQ(1, r.status);
   const std::string j = r.json();
-  EXPECT_NE(std::string::npos, j.find("\"status\": \"stopped\""));
-  EXPECT_NE(std::string::npos, j.find("\"stop_message\": \"           3error! zero pivot in LDLT\""));
-  EXPECT_NE(std::string::npos, j.find("\"equations\": 3,"));
-  EXPECT_NE(std::string::npos, j.find("{\"node\": 2, \"x\": 3, \"y\": 4, \"equations\": [1, 2], "
-                                      "\"displacement\": null, \"reaction\": null}"));
-  EXPECT_NE(std::string::npos, j.find("\"end_forces_global\": null"));
-  EXPECT_NE(std::string::npos, j.find("\"checks\": null"));
+  EXPECT_NE(std::string::npos, j.find("\"status\":\"stopped\""));
+  EXPECT_NE(std::string::npos, j.find("\"stop_message\":\"           3error! zero pivot in LDLT\""));
+  EXPECT_NE(std::string::npos, j.find("\"equations\":3,"));
+  EXPECT_NE(std::string::npos, j.find("{\"node\":2,\"x\":3,\"y\":4,\"equations\":[1,2],"
+                                      "\"displacement\":null,\"reaction\":null}"));
+  EXPECT_NE(std::string::npos, j.find("\"end_forces_global\":null"));
+  EXPECT_NE(std::string::npos, j.find("\"checks\":null"));
   EXPECT_EQ("element,x,N,V,M,deflection\n", r.dir.read(kResultsStations));
 
   // A stop at the first section: no model yet.
   ResultsRun early("(MEMO)\nEND\n(SYSTEM)\nMENTS = x\nEND\n");
   EXPECT_EQ(1, early.status);
-  EXPECT_NE(std::string::npos, early.json().find("\"model\": null,\n  \"nodes\": [],"));
+  EXPECT_NE(std::string::npos, early.json().find("\"model\":null,\n  \"nodes\":[],"));
 }
 
 TEST(ResultsFile, FatalErrorLeavesNoResultsFile) {
@@ -162,7 +162,7 @@ TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
             r.files());
   const std::string j = r.json();
   std::size_t stations = 0;
-  for (std::size_t p = j.find("{\"x\": "); p != std::string::npos; p = j.find("{\"x\": ", p + 1)) {
+  for (std::size_t p = j.find("{\"x\":"); p != std::string::npos; p = j.find("{\"x\":", p + 1)) {
     ++stations;
   }
   EXPECT_EQ(22u, stations);
