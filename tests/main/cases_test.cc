@@ -9,8 +9,9 @@
 //                         running in the temporary folder itself
 //   prefix.txt            shell text run in the run's folder before the executable, to set up
 //                         a fault (a limit, a changed user, a redirection). Where it holds
-//                         @EXE@, that is replaced by the quoted executable and the text runs
-//                         it itself; otherwise `exec <executable>` follows it. Its exit status
+//                         @EXE@, that is replaced by the quoted executable and its arguments
+//                         ("$@") and the text runs it itself; otherwise `exec <executable>`
+//                         follows it. Its exit status
 //                         77 skips the case (the machine cannot set up the fault), with what
 //                         it wrote to standard error as the reason
 //   outside/              files that exist beside the run's folder (as ../<name>), for links
