@@ -1,8 +1,8 @@
 // Fuzz target: the whole run, in-process, on arbitrary bytes as the input file, with an
 // endless supply of empty keyboard lines and a folder emptied before every input. A run must
-// end normally (status 0, after the closing banner), with a stop (status 1, no closing banner)
-// or with a fatal error (status 2); anything else (a crash, a sanitizer report, a hang) is a
-// fault.
+// end normally (status 0, after the closing banner), with a stop (status 1, no closing banner),
+// with status 1 after the banner when a value is not finite, or with a fatal error (status 2);
+// anything else (a crash, a sanitizer report, a hang) is a fault.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -58,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t at = io.console.rfind(ending);
   const std::string rest = at == std::string::npos ? "" : io.console.substr(at + ending.size());
   const bool closed = at != std::string::npos && (rest.empty() || rest == "\r\n");
-  if ((status == 0) != closed && status != 2) std::abort();
+  // A complete run whose input or results hold a value that is not finite says so on
+  // standard error and ends with status 1 after the banner.
+  const bool not_finite =
+      io.errors.find("is not finite (it reads as") != std::string::npos ||
+      io.errors.find("; the results are not valid") != std::string::npos;
+  if (status == 0 && (!closed || not_finite)) std::abort();
+  if (status == 1 && closed && !not_finite) std::abort();
   return 0;
 }
