@@ -251,6 +251,21 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
     t += "\"EI\":null";
     Writer::empty(csv, 1);
   }
+  // The distributed loads as the input gives them (corvane-plot draws them); JSON only.
+  t += ",\"distributed_load\":";
+  if (beam(m)) {
+    const Table2<double>* tables[2] = {&m.GBLLOAD, &m.LCLLOAD};
+    for (const Table2<double>* table : tables) {
+      t += table == tables[0] ? "{\"global\":[" : "],\"local\":[";
+      for (int k = 1; k <= 4; ++k) {
+        if (k > 1) t += ',';
+        w.num((*table)(e, k));
+      }
+    }
+    t += "]}";
+  } else {
+    t += "null";
+  }
 
   if (r == nullptr) {
     t += ",\n     \"end_forces_global\":null,\"end_forces_local\":null,\"closure\":null,"
@@ -293,6 +308,36 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   }
   t += "]}";
   csv.text() += '\n';
+}
+
+// A list of concentrated loads: all of the input's lines, or only the dropped ones.
+void write_point_loads(Writer& w, const Model& m, const char* key, bool read,
+                       bool dropped_only) {
+  std::string& t = w.json.text();
+  t += "  \"";
+  t += key;
+  t += "\":[";
+  bool first = true;
+  if (read) {
+    for (const Model::PointLoad& p : m.POINT_LOADS) {
+      if (dropped_only && !dropped(m, p)) continue;
+      t += first ? "\n    {\"node\":" : ",\n    {\"node\":";
+      first = false;
+      if (p.node > 0) {
+        append_int(t, p.node);
+        t += ",\"slot\":";
+        append_int(t, p.slot);
+      } else {
+        t += "null,\"slot\":null";
+      }
+      t += ",\"equation\":";
+      append_int(t, p.eq);
+      t += ',';
+      w.key_num("value", p.value);
+      t += '}';
+    }
+  }
+  t += first ? "],\n" : "\n  ],\n";
 }
 
 }  // namespace
@@ -353,28 +398,9 @@ void write_results(Session& s, int stations, const Stop* stop) {
   }
   t += count > 0 ? "\n  ],\n" : "],\n";
 
-  t += "  \"loads_on_restrained_slots\":[";
-  bool first = true;
-  if (s.reached >= Reached::input) {
-    for (const Model::PointLoad& p : m.POINT_LOADS) {
-      if (!dropped(m, p)) continue;
-      t += first ? "\n    {\"node\":" : ",\n    {\"node\":";
-      first = false;
-      if (p.node > 0) {
-        append_int(t, p.node);
-        t += ",\"slot\":";
-        append_int(t, p.slot);
-      } else {
-        t += "null,\"slot\":null";
-      }
-      t += ",\"equation\":";
-      append_int(t, p.eq);
-      t += ',';
-      w.key_num("value", p.value);
-      t += '}';
-    }
-  }
-  t += first ? "],\n" : "\n  ],\n";
+  // Every concentrated load line of the input, and those the analysis dropped.
+  write_point_loads(w, m, "nodal_loads", s.reached >= Reached::input, false);
+  write_point_loads(w, m, "loads_on_restrained_slots", s.reached >= Reached::input, true);
 
   // What the check of the input finds (as corvane --check lists it), once the input is read.
   t += "  \"input_warnings\":";

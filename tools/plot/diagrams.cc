@@ -25,7 +25,7 @@ constexpr double kMargin = 90.0;        // room for supports, arrows and labels 
 constexpr double kMinWidth = 880.0;     // so that the legend fits
 constexpr double kOrdinateOfSize = 0.2;      // the largest ordinate, of the model's size
 constexpr double kOrdinateOfMember = 0.45;   // … and at most this much of the median member
-constexpr double kOrdinateOfBar = 0.25;      // … of a truss's median bar, whose N is a band
+constexpr double kOrdinateOfBar = 0.15;      // … of a truss's median bar, whose N is a band
 constexpr double kDeformedOfSize = 0.06;     // the largest displacement drawn, of the size
 constexpr double kLoadDepth = 26.0;          // the largest distributed load, in page units
 constexpr double kArrow = 40.0;              // length of a force arrow
@@ -171,7 +171,7 @@ struct Rect {
 /// placed before.
 class Labels {
  public:
-  explicit Labels(const Scene& sc) : w_(sc.width), h_(sc.height) {}
+  Labels(const Scene& sc, LabelSpace& space) : w_(sc.width), h_(sc.height), space_(space) {}
   /// The box of a text of `chars` characters anchored at its middle, baseline at y.
   static Rect box(P at, std::size_t chars, double size = kLabelHeight) {
     const double half = 0.31 * size * static_cast<double>(chars);
@@ -179,16 +179,16 @@ class Labels {
   }
   bool place(const Rect& r) {
     if (r.x0 < 0.0 || r.y0 < 0.0 || r.x1 > w_ || r.y1 > h_) return false;
-    for (const Rect& o : placed_) {
-      if (o.overlaps(r)) return false;
+    for (const std::array<double, 4>& o : space_.boxes) {
+      if (Rect{o[0], o[1], o[2], o[3]}.overlaps(r)) return false;
     }
-    placed_.push_back(r);
+    space_.boxes.push_back({r.x0, r.y0, r.x1, r.y1});
     return true;
   }
 
  private:
   double w_, h_;
-  std::vector<Rect> placed_;
+  LabelSpace& space_;
 };
 
 /// A value to be written in the picture: where, what, how it is anchored, and how much it
@@ -202,12 +202,23 @@ struct Label {
 
 void text(std::string& out, P at, const std::string& body, const char* anchor = "middle");
 
+/// A label clear of the point `p` by `gap`, on the side of the page direction `away` (a unit
+/// vector): beside it for a sideways direction, above or below it (its glyphs, 8 units above
+/// the baseline and 2 below) for an upward or downward one.
+Label beside(P p, P away, double gap, std::string body, double weight) {
+  const char* anchor = away.x > 0.5 ? "start" : away.x < -0.5 ? "end" : "middle";
+  const P at = {p.x + gap * away.x, p.y + 3.0 + away.y * (gap + 5.0)};
+  return {at, std::move(body), anchor, weight};
+}
+
 /// Writes the labels that matter most, each only where it covers none written before and
 /// stays on the page, at most `max` of them.
-void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, std::size_t max) {
+void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, std::size_t max,
+                  LabelSpace& space, bool each_text_once = false) {
   std::stable_sort(labels.begin(), labels.end(),
                    [](const Label& p, const Label& q) { return p.weight > q.weight; });
-  Labels placed(sc);
+  Labels placed(sc, space);
+  std::vector<std::string> written;
   std::size_t count = 0;
   for (const Label& l : labels) {
     if (count == max) break;
@@ -215,8 +226,12 @@ void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, 
     const double w = r.x1 - r.x0;
     if (l.anchor[0] == 's') r = {l.at.x - 1.0, r.y0, l.at.x + w - 1.0, r.y1};
     if (l.anchor[0] == 'e') r = {l.at.x - w + 1.0, r.y0, l.at.x + 1.0, r.y1};
+    if (each_text_once && std::find(written.begin(), written.end(), l.body) != written.end()) {
+      continue;
+    }
     if (!placed.place(r)) continue;
     text(out, l.at, l.body, l.anchor);
+    written.push_back(l.body);
     ++count;
   }
 }
@@ -671,12 +686,12 @@ void put_supports(std::string& out, const Scene& sc, const Results& res) {
   out += "</g>\n";
 }
 
-void put_loads(std::string& out, const Scene& sc, const Results& res) {
+void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace& space) {
   const Nodes nodes(res);
   out += "<g id=\"loads\" fill=\"none\" stroke=\"";
   out += kLoadColour;
-  out += "\" stroke-width=\"1.3\">\n";
-  std::vector<Label> labels;
+  out += "\" stroke-width=\"1.1\" stroke-opacity=\"0.85\">\n";
+  std::vector<Label> labels, spread;  // nodal and distributed loads' values
   // Distributed loads: for each component its linear outline and arrows onto the member.
   for (const ElementResult& e : res.element_list) {
     if (!e.load.any() || !nodes.has(e.a) || !nodes.has(e.b) || sc.load_scale <= 0.0) continue;
@@ -730,8 +745,10 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
       out += "</g>\n";
       // The intensities at the ends, or one in the middle when they are equal.
       auto label = [&](double t, double w) {
-        const P at = tail(t) + (along ? -7.0 : -5.0) * (along ? uy : c.dir) + P{0.0, 4.0};
-        labels.push_back({at, label_number(std::fabs(w)), "middle", std::fabs(w)});
+        const P off = tail(t) - (a + t * (b - a));
+        const double n = norm(off);
+        spread.push_back(beside(tail(t), n > 0.0 ? (1.0 / n) * off : -1.0 * c.dir, 3.0,
+                                label_number(std::fabs(w)), std::fabs(w)));
       };
       if (c.wa == c.wb) {
         label(0.5, c.wa);
@@ -756,20 +773,20 @@ void put_loads(std::string& out, const Scene& sc, const Results& res) {
       const P d = (l.value > 0.0 ? 1.0 : -1.0) * axis;
       const P tip = c - 4.0 * d, tail = c - (4.0 + kArrow) * d;
       arrow(out, tail, tip);
-      labels.push_back({tail - 4.0 * d + P{0.0, 4.0} + (l.slot == 1 ? P{0, -6} : P{0, 0}),
-                        label_number(std::fabs(l.value)),
-                        d.x > 0.5 ? "end" : d.x < -0.5 ? "start" : "middle", 1e300});
+      labels.push_back(beside(tail, -1.0 * d, 3.0, label_number(std::fabs(l.value)), 1e300));
     }
     out += "</g>\n";
   }
   out += "<g class=\"labels\" fill=\"";
   out += kLoadColour;
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  place_labels(out, sc, std::move(labels), kMaxLabels);
+  place_labels(out, sc, std::move(labels), kMaxLabels, space);
+  // An intensity that many members carry is written once: the outlines show the rest.
+  place_labels(out, sc, std::move(spread), kMaxLabels, space, true);
   out += "</g>\n</g>\n";
 }
 
-void put_reactions(std::string& out, const Scene& sc, const Results& res) {
+void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelSpace& space) {
   const Nodes nodes(res);
   const std::vector<P> dirs = member_directions(res, nodes);
   double rmax = 0.0;
@@ -794,13 +811,12 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
       if (!r || std::fabs(*r) <= 1e-9 * rmax) continue;
       out += "<g class=\"reaction\" data-node=\"" + std::to_string(n.node) + "\" data-slot=\"" +
              std::to_string(k + 1) + "\" data-value=\"" + exact(*r) + "\">\n";
-      P label_at;
-      const char* anchor = "middle";
+      Label label;
       if (k == 2) {
         const double start = std::atan2(o.y, o.x) * 180.0 / 3.14159265358979323846;
         moment_arrow(out, c, 22.0, *r > 0.0, start);
-        label_at = c + 26.0 * o + 26.0 * t + P{0.0, 4.0};
-        anchor = "start";
+        label = {c + 26.0 * o + 26.0 * t + P{0.0, 4.0}, label_number(std::fabs(*r)), "start",
+                 std::fabs(*r)};
       } else {
         const P axis = k == 0 ? P{1.0, 0.0} : P{0.0, -1.0};
         const P d = (*r > 0.0 ? 1.0 : -1.0) * axis;  // the way the support acts
@@ -815,28 +831,26 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res) {
             tip = base + kArrow * o;
           }
           arrow(out, tail, tip);
-          label_at = base + (kArrow + 6.0) * o + P{0.0, o.y > 0.5 ? 10.0 : o.y < -0.5 ? -2.0 : 4.0};
-          anchor = o.x > 0.5 ? "start" : o.x < -0.5 ? "end" : "middle";
+          label = beside(base + kArrow * o, o, 3.0, label_number(std::fabs(*r)), std::fabs(*r));
         } else {
           // Along the ground: beside the symbol, pointing at its axis.
           const P tip = base - 12.0 * d, tail = tip - kArrow * d;
           arrow(out, tail, tip);
-          label_at = tail - 4.0 * d + P{0.0, 4.0};
-          anchor = d.x > 0.5 ? "end" : d.x < -0.5 ? "start" : "middle";
+          label = beside(tail, -1.0 * d, 3.0, label_number(std::fabs(*r)), std::fabs(*r));
         }
       }
       out += "</g>\n";
-      labels.push_back({label_at, label_number(std::fabs(*r)), anchor, std::fabs(*r)});
+      labels.push_back(std::move(label));
     }
   }
   out += "<g class=\"labels\" fill=\"";
   out += kReactionColour;
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  place_labels(out, sc, std::move(labels), kMaxLabels);
+  place_labels(out, sc, std::move(labels), kMaxLabels, space);
   out += "</g>\n</g>\n";
 }
 
-void put_numbers(std::string& out, const Scene& sc, const Results& res) {
+void put_numbers(std::string& out, const Scene& sc, const Results& res, LabelSpace& space) {
   out += "<g id=\"numbers\" font-size=\"10\" fill=\"#555\" stroke=\"white\" "
          "stroke-width=\"2.5\" paint-order=\"stroke\">\n";
   if (res.node_list.size() + res.element_list.size() <= 400) {
@@ -852,7 +866,8 @@ void put_numbers(std::string& out, const Scene& sc, const Results& res) {
       labels.push_back({mid + 9.0 * y + P{0.0, 3.5}, "(" + std::to_string(e.element) + ")",
                         "middle", 1.0});
     }
-    place_labels(out, sc, std::move(labels), res.node_list.size() + res.element_list.size());
+    place_labels(out, sc, std::move(labels), res.node_list.size() + res.element_list.size(),
+                 space);
   }
   out += "</g>\n";
 }
@@ -908,7 +923,7 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
 }
 
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
-                 bool per_member, bool visible) {
+                 bool per_member, bool visible, LabelSpace& space) {
   const std::size_t k = static_cast<std::size_t>(index(d));
   const double scale = sc.diagram_scale[k];
   const Nodes nodes(res);
@@ -984,9 +999,11 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
       if (page_length > 60.0 && x >= (1.0 - 1e-9) * e.length) on = on - 14.0 * along;
       candidates.push_back({v, on, (v >= 0.0 ? 1.0 : -1.0) * n});
     };
-    add(ex.max, ex.at_max);
     if (std::fabs(ex.min - ex.max) > 1e-6 * std::max(std::fabs(ex.max), std::fabs(ex.min))) {
+      add(ex.max, ex.at_max);
       add(ex.min, ex.at_min);
+    } else {
+      add(ex.max, 0.5 * e.length);  // the same all along: once, in the middle
     }
   }
   if (in_path > 0) out += "\"/>\n";
@@ -994,13 +1011,12 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   // The values, largest first, where they cover no other label.
   std::vector<Label> labels;
   for (const Candidate& c : candidates) {
-    labels.push_back({c.at + 9.0 * c.away + P{0.0, 4.0}, label_number(c.value), "middle",
-                      std::fabs(c.value)});
+    labels.push_back(beside(c.at, c.away, 4.0, label_number(c.value), std::fabs(c.value)));
   }
   out += "<g class=\"labels\" fill=\"";
   out += kLine[k];
   out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
-  place_labels(out, sc, std::move(labels), kMaxLabels);
+  place_labels(out, sc, std::move(labels), kMaxLabels, space);
   out += "</g>\n</g>\n";
 }
 
@@ -1050,8 +1066,8 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
   std::string loads = coloured(kLoadColour, "loads") +
                       ": nodal forces and moments as arrows with their size";
   if (sc.load_scale > 0.0) {
-    loads += ", distributed loads as outlines (" + label_number(sc.load_depth / sc.load_scale) +
-             " per unit of length drawn " + label_number(sc.load_depth) + " px deep)";
+    loads += ", distributed loads as outlines (" + label_number(sc.load_depth) + " px = " +
+             label_number(sc.load_depth / sc.load_scale) + " per unit of length)";
   }
   lines.push_back(loads);
   lines.push_back(coloured(kReactionColour, "reactions") +
@@ -1085,13 +1101,18 @@ std::string diagram_document(const Results& res, Diagram d) {
   out += "<title>corvane: ";
   out += diagram_letter(d);
   out += " diagram</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  // One label space: the diagram's values first, then the reactions', then the loads'.
   const bool per_member = res.element_list.size() <= 10000;
-  put_diagram(out, sc, res, d, per_member, true);
+  LabelSpace space;
+  std::string diagram, reactions;
+  put_diagram(diagram, sc, res, d, per_member, true, space);
+  put_reactions(reactions, sc, res, space);
+  out += diagram;
   put_deformed(out, sc, res, false);
   put_members(out, sc, res, false);
   put_supports(out, sc, res);
-  put_loads(out, sc, res);
-  put_reactions(out, sc, res);
+  put_loads(out, sc, res, space);
+  out += reactions;
   out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";
   double y = sc.height + 4.0;
   for (const std::string& l : legend) {

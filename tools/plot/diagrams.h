@@ -61,18 +61,24 @@ std::vector<Support> supports_of(const Results& res);
 /// coincide); empty in the element form of the numbering.
 std::vector<int> hinge_nodes(const Results& res);
 
+/// The page boxes (x0, y0, x1, y1) of the labels written so far: a label is written only where
+/// it covers none of them, so groups that share one space keep their labels apart.
+struct LabelSpace {
+  std::vector<std::array<double, 4>> boxes;
+};
+
 /// The SVG groups, each ending with a line end. `per_member` draws every member's diagram as
 /// its own path (data-e), else as a few merged paths per kind.
 void put_members(std::string& out, const Scene& sc, const Results& res, bool per_member);
 void put_supports(std::string& out, const Scene& sc, const Results& res);
-void put_loads(std::string& out, const Scene& sc, const Results& res);
-void put_reactions(std::string& out, const Scene& sc, const Results& res);
+void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
+void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
 /// Node numbers beside the nodes and member numbers beside the members' middles, where they
 /// cover no other number (none for models of more than 400 nodes and members).
-void put_numbers(std::string& out, const Scene& sc, const Results& res);
+void put_numbers(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
 void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member);
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
-                 bool per_member, bool visible);
+                 bool per_member, bool visible, LabelSpace& space);
 
 /// The lines of the legend: sign convention, the scales, what the colours mean; coloured
 /// words as SVG tspans, or as HTML spans when `html`.

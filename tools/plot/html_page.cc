@@ -242,14 +242,19 @@ std::string html_page(const Results& res) {
          std::to_string(static_cast<long long>(std::ceil(sc.height)));
   out += "\" font-family=\"sans-serif\">\n<rect id=\"background\" width=\"100%\" height=\"100%\" "
          "fill=\"white\"/>\n";
-  for (Diagram d : kDiagrams) put_diagram(out, sc, res, d, per_member, false);
+  // Each group has a label space of its own: the switches show them in any combination.
+  for (Diagram d : kDiagrams) {
+    LabelSpace space;
+    put_diagram(out, sc, res, d, per_member, false, space);
+  }
   out += "<g id=\"deformed\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.2\" "
          "stroke-dasharray=\"5 3\"></g>\n";
   put_members(out, sc, res, false);
   put_supports(out, sc, res);
-  put_loads(out, sc, res);
-  put_reactions(out, sc, res);
-  put_numbers(out, sc, res);
+  LabelSpace loads, reactions, numbers;
+  put_loads(out, sc, res, loads);
+  put_reactions(out, sc, res, reactions);
+  put_numbers(out, sc, res, numbers);
   out += "<g id=\"highlight\" fill=\"none\"><path id=\"hover-member\" stroke=\"#f39c12\" "
          "stroke-width=\"7\" stroke-opacity=\"0.6\" stroke-linecap=\"round\"/><path "
          "id=\"selected-member\" stroke=\"#0097b8\" stroke-width=\"7\" stroke-opacity=\"0.6\" "

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot/json_reader.h"
+#include "run_executable.h"
 #include "test_support.h"
 
 namespace corvane::testing {
@@ -183,6 +184,47 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   ASSERT_EQ(1u, res.loads_on_restrained_slots.size());
   EXPECT_EQ(0, res.loads_on_restrained_slots[0].node);
   EXPECT_EQ(2.5, res.loads_on_restrained_slots[0].value);
+}
+
+TEST(PlotResults, TheLoadsOfARealRunAsTheInputGivesThem) {
+  // A beam of two members on three nodes: a pin, a roller and a free end. Load lines on one
+  // slot add up in the analysis but are listed one by one; one stands on a restrained slot;
+  // distributed loads of one element add up, GBL and LCL apart.
+  const std::string input =
+      "(MEMO)\nloads\nEND\n(SYSTEM)\nELE_LIB = B2D_LIN\nMENTS = 2\nNODES = 3\nNSECTS = 1\n"
+      "END\n(NODE)\nNODE= 1 : 0 0\nNODE= 2 : 4 0\nNODE= 3 : 6 0\nEND\n(ELE)\n"
+      "ELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\nEND\n(SECTYP)\nTYP= 1 : 1.0E6 1.0E4\nEND\n(DOF)\n"
+      "NODE= 1 : 001\nNODE= 2 : 101\nNODE= 3 : 111\nEND\n(LOAD)\nNODE= 3 : 2 : -5.0\n"
+      "NODE= 3 : 2 : -1.5\nNODE= 1 : 2 : -7.0\nNODE= 3 : 3 : 2.0\n"
+      "ELE= 1 GBL : 0.0 -2.0 0.0 -4.0\nELE= 1 GBL : 0.0 -1.0 0.0 -1.0\n"
+      "ELE= 2 LCL : 0.5 -3.0 0.25 -1.0\nEND\n(QUIT)\n";
+  TempDir dir;
+  dir.write("corvane_inp.txt", input);
+  const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
+  ASSERT_EQ(0, run.status) << run.err;
+  const plot::Results res = plot::parse_results(dir.read("corvane_res.json"), "r.json");
+  struct Load {
+    int node, slot;
+    double value;
+  };
+  const std::vector<Load> expected = {{3, 2, -5.0}, {3, 2, -1.5}, {1, 2, -7.0}, {3, 3, 2.0}};
+  ASSERT_EQ(expected.size(), res.nodal_loads.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(expected[i].node, res.nodal_loads[i].node) << i;
+    EXPECT_EQ(expected[i].slot, res.nodal_loads[i].slot) << i;
+    EXPECT_EQ(expected[i].value, res.nodal_loads[i].value) << i;
+  }
+  ASSERT_EQ(1u, res.loads_on_restrained_slots.size());
+  EXPECT_EQ(-7.0, res.loads_on_restrained_slots[0].value);
+  ASSERT_EQ(2u, res.element_list.size());
+  EXPECT_EQ((std::array<double, 4>{0.0, -3.0, 0.0, -5.0}), res.element_list[0].load.global);
+  EXPECT_EQ((std::array<double, 4>{0.0, 0.0, 0.0, 0.0}), res.element_list[0].load.local);
+  EXPECT_EQ((std::array<double, 4>{0.5, -3.0, 0.25, -1.0}), res.element_list[1].load.local);
+  // The reaction of the pin holds the load on its restrained slot and the beam's share.
+  const double w1 = 4.0 * (3.0 + 5.0) / 2.0;  // the GBL load on element 1
+  EXPECT_GT(res.node(1)->reaction[1].value(), 7.0);
+  EXPECT_NEAR(7.0 + 6.5 + w1 + 2.0 * (3.0 + 1.0) / 2.0,
+              res.node(1)->reaction[1].value() + res.node(2)->reaction[1].value(), 1e-9);
 }
 
 TEST(PlotResults, DamagedFilesAreRefusedNeverMisread) {
