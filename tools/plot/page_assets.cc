@@ -10,11 +10,11 @@ h2 { font-size: 1.15em; margin: 1.2em 0 0.4em; }
 #memo { background: #f4f4f4; padding: 0.5em 0.8em; margin: 0.4em 0; white-space: pre-wrap; }
 .controls { display: flex; flex-wrap: wrap; gap: 0.4em 1.2em; align-items: center; margin: 0.4em 0; }
 #frame { position: relative; border: 1px solid #bbb; max-width: 1100px; }
-#picture { display: block; width: 100%; height: auto; cursor: crosshair; touch-action: none; }
-#info { position: absolute; top: 6px; right: 6px; max-width: 26em; background: rgba(255,255,255,0.94);
+#picture { display: block; width: 100%; height: auto; max-height: 78vh; cursor: crosshair; touch-action: none; }
+#info { position: absolute; top: 6px; right: 6px; background: rgba(255,255,255,0.94);
   border: 1px solid #999; padding: 0.4em 0.6em; font-size: 12.5px; pointer-events: none; }
-#info table { border-collapse: collapse; }
-#info td { padding: 0 0.4em; text-align: right; }
+#info table { border-collapse: collapse; margin-top: 0.2em; }
+#info td { border: none; padding: 0 0.4em; text-align: right; white-space: nowrap; }
 #legend { font-size: 12.5px; margin: 0.4em 0; padding-left: 1.2em; }
 table { border-collapse: collapse; font-size: 12.5px; }
 th, td { border: 1px solid #ccc; padding: 2px 6px; }
