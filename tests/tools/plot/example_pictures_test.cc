@@ -22,6 +22,7 @@ TEST(PlotExamplePictures, TheREADMEsShowWhatIsDrawnToday) {
   const std::vector<Picture> pictures = {{"portal-frame", "M"},
                                          {"continuous-beam", "M"},
                                          {"building-frame", "M"},
+                                         {"sway-frame", "M"},
                                          {"warren-truss", "N"}};
   const bool regenerate = std::getenv("CORVANE_REGENERATE") != nullptr;
   for (const Picture& p : pictures) {
