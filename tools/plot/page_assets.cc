@@ -83,7 +83,7 @@ const std::string_view kPageScript = R"JS(
   function magnification() { return pg.magnification * Math.pow(10, Number(magnifier.value)); }
   function drawDeformed() {
     var k = magnification();
-    magOut.textContent = pg.magnification > 0 ? '\u00d7 ' + fmt(k) : 'no displacements';
+    magOut.textContent = pg.magnification > 0 ? '\u00d7 ' + Number(k.toPrecision(3)) : 'no displacements';
     while (deformed.firstChild) deformed.removeChild(deformed.firstChild);
     if (!showDeformed.checked || !(pg.magnification > 0)) return;
     var parts = [], d = '';
