@@ -21,7 +21,7 @@ P operator*(double k, P a) { return {k * a.x, k * a.y}; }
 double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
 double norm(P a) { return std::sqrt(dot(a, a)); }
 
-constexpr double kMargin = 90.0;        // room for supports, arrows and labels around the model
+constexpr double kMargin = 110.0;       // room for supports, arrows and labels around the model
 constexpr double kMinWidth = 880.0;     // so that the legend fits
 constexpr double kOrdinateOfSize = 0.2;      // the largest ordinate, of the model's size
 constexpr double kOrdinateOfMember = 0.45;   // … and at most this much of the median member
