@@ -223,8 +223,11 @@ std::string html_page(const Results& res) {
   out += "</header>\n<main>\n<section id=\"view\">\n<div class=\"controls\">\n";
   for (Diagram d : kDiagrams) {
     const std::string l = diagram_letter(d);
+    // A truss carries no shear or moment: those switches are there but cannot be set.
+    const bool none = !res.beams() && d != Diagram::N;
     out += "<label><input type=\"checkbox\" class=\"switch\" id=\"show-" + l + "\" data-group=\"diagram-" +
-           l + "\"> " + l + "</label>\n";
+           l + "\"" + (none ? " disabled title=\"a truss carries no shear or moment\"" : "") + "> " + l +
+           "</label>\n";
   }
   out += "<label><input type=\"checkbox\" class=\"switch\" id=\"show-loads\" data-group=\"loads\" "
          "checked> loads</label>\n"

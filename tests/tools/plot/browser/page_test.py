@@ -227,6 +227,10 @@ class PageTest(unittest.TestCase):
                     "return JSON.parse(document.getElementById('corvane-data').textContent).page")
                 nodes = {n["node"]: n for n in res["nodes"]}
                 for kind, side in (("M", -1.0), ("V", 1.0), ("N", 1.0)):
+                    if res["model"]["family"] == "T2D_LIN" and kind != "N":
+                        # A truss has neither: the switch cannot be set.
+                        self.assertFalse(d.find_element("id", "show-" + kind).is_enabled())
+                        continue
                     scale, paths, display, _ = self.drawn_paths(kind)
                     self.assertEqual("none", display)
                     d.find_element("id", "show-" + kind).click()
