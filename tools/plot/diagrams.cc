@@ -333,6 +333,17 @@ P outward(const Support& s, P members) {
   return members.y > 1e-9 ? up : down;
 }
 
+/// A roller: a small white circle.
+void circle(std::string& out, P c, double r) {
+  out += "<circle cx=\"";
+  num(out, c.x);
+  out += "\" cy=\"";
+  num(out, c.y);
+  out += "\" r=\"";
+  num(out, r);
+  out += "\" fill=\"white\"/>\n";
+}
+
 /// A short row of hatch strokes beyond a ground line at `g`, the ground running along t.
 void hatch(std::string& out, P g, P o, P t, double half) {
   out += "<path d=\"M";
@@ -386,14 +397,7 @@ void support_symbol(std::string& out, const Support& s, P c, P o) {
     out += " L";
     pt(out, c + 10.0 * t);
     out += "\"/>\n";
-    for (double u : {-5.0, 5.0}) {
-      const P cc = c + 4.5 * o + u * t;
-      out += "<circle cx=\"";
-      num(out, cc.x);
-      out += "\" cy=\"";
-      num(out, cc.y);
-      out += "\" r=\"3\" fill=\"white\"/>\n";
-    }
+    for (double u : {-5.0, 5.0}) circle(out, c + 4.5 * o + u * t, 3.0);
     hatch(out, c + 8.0 * o, o, t, 12.0);
     return;
   }
@@ -410,14 +414,7 @@ void support_symbol(std::string& out, const Support& s, P c, P o) {
     hatch(out, base, o, t, 11.0);
     return;
   }
-  for (double u : {-4.5, 4.5}) {
-    const P cc = base + 2.5 * o + u * t;
-    out += "<circle cx=\"";
-    num(out, cc.x);
-    out += "\" cy=\"";
-    num(out, cc.y);
-    out += "\" r=\"2.5\" fill=\"white\"/>\n";
-  }
+  for (double u : {-4.5, 4.5}) circle(out, base + 2.5 * o + u * t, 2.5);
   hatch(out, base + 5.0 * o, o, t, 11.0);
 }
 

@@ -6,21 +6,13 @@
 #include <system_error>
 
 #include "plot/diagrams.h"
+#include "plot/text.h"
+#include "results/numbers.h"
 
 namespace corvane::plot {
 namespace {
 
-void html_text(std::string& out, std::string_view s) {
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
+void html_text(std::string& out, std::string_view s) { out += xml_escaped(s); }
 
 /// A JSON string that may stand inside a script element: "<", ">" and "&" are escaped too.
 void json_string(std::string& out, std::string_view s) {
@@ -42,19 +34,7 @@ void json_string(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void json_number(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) {
-    out += "null";
-    return;
-  }
-  out.append(buf, p);
-}
+void json_number(std::string& out, double v) { append_json_number(out, v); }
 
 void json_number(std::string& out, const std::optional<double>& v) {
   if (v) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/files.h"
+#include "plot/text.h"
 
 namespace corvane::plot {
 
@@ -31,19 +32,6 @@ void put_value(std::string& out, double v) {
   if (ec == std::errc()) out.append(buf, p);
 }
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 /// The map from model coordinates to the page: equal scales, Y pointing up.
 struct Page {
@@ -228,7 +216,7 @@ std::string svg_document(const Picture& pic) {
     if (pic.scale.value) {
       line = "displacements drawn ";
       put_value(line, *pic.scale.value);
-      line += " times their size (SCGDEF, from " + escaped(pic.scale.source) + ")";
+      line += " times their size (SCGDEF, from " + xml_escaped(pic.scale.source) + ")";
     } else {
       line = "deformation scale not known (the displacements are drawn magnified by SCGDEF)";
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace corvane::plot {
@@ -20,5 +21,7 @@ int split_words(std::string_view line, std::string_view* out, int max);
 std::optional<int> whole_int(std::string_view word);
 /// The finite real number that fills `word` (a leading "+" allowed).
 std::optional<double> whole_real(std::string_view word);
+/// `text` with "&", "<", ">" and '"' written as XML entities, for SVG and HTML text.
+std::string xml_escaped(std::string_view text);
 
 }  // namespace corvane::plot
