@@ -328,6 +328,28 @@ class PageTest(unittest.TestCase):
                 circle = d.find_element("id", "selected-node")
                 self.assertEqual("9", circle.get_attribute("r"))
 
+    def test_wheel_zooms_about_the_pointer_and_reset_goes_back(self):
+        case = [c for c in self.cases if c["name"] == "portal-frame"] or self.cases
+        d = self.load(case[0])
+        box = d.execute_script("""
+            var s = document.getElementById('picture'), home = s.getAttribute('viewBox');
+            var r = s.getBoundingClientRect();
+            var at = {clientX: r.left + r.width / 4, clientY: r.top + r.height / 4};
+            var p = s.createSVGPoint(); p.x = at.clientX; p.y = at.clientY;
+            var before = p.matrixTransform(s.getScreenCTM().inverse());
+            s.dispatchEvent(new WheelEvent('wheel', Object.assign({deltaY: -300, bubbles: true,
+                                                                   cancelable: true}, at)));
+            var zoomed = s.getAttribute('viewBox');
+            var after = p.matrixTransform(s.getScreenCTM().inverse());
+            document.getElementById('reset-view').click();
+            return [home, zoomed, before.x, before.y, after.x, after.y, s.getAttribute('viewBox')];""")
+        home = [float(v) for v in box[0].split()]
+        zoomed = [float(v) for v in box[1].split()]
+        self.assertLess(zoomed[2], 0.7 * home[2])      # closer in
+        self.assertAlmostEqual(box[2], box[4], delta=0.5)  # the point under the pointer stays
+        self.assertAlmostEqual(box[3], box[5], delta=0.5)
+        self.assertEqual(home, [float(v) for v in box[6].split()])
+
     def test_the_page_stands_alone_and_is_well_formed(self):
         for case in self.cases:
             with self.subTest(case=case["name"]):
