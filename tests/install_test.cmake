@@ -13,6 +13,21 @@ foreach(f bin/corvane bin/corvane-plot share/man/man1/corvane.1 share/man/man1/c
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# Every page of the installed manual that another one links to is installed beside it.
+file(GLOB pages ${PREFIX}/share/doc/corvane/*.md)
+foreach(page ${pages})
+  file(READ ${page} text)
+  # Links to files of the manual, "](name.md)" or "](name.md#part)", without the "]" that a
+  # CMake list would take for a bracket.
+  string(REGEX MATCHALL "\\]\\([A-Za-z0-9_./-]+[)#]" links "${text}")
+  string(REPLACE "]" "" links "${links}")
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\(([^)#]+)[)#]$" "\\1" target "${link}")
+    if(NOT EXISTS ${PREFIX}/share/doc/corvane/${target})
+      message(FATAL_ERROR "${page} links to ${target}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
 find_program(MAN man)
 if(MAN)
   execute_process(COMMAND ${MAN} -M ${PREFIX}/share/man -w 5 corvane-input
