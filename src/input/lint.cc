@@ -98,7 +98,9 @@ struct Place {
 
 class Walk {
  public:
-  explicit Walk(Session& s) : s_(s), m_(s.m), in_(s.io, kInputFile) {}
+  explicit Walk(Session& s) : s_(s), m_(s.m), in_(s.io, kInputFile) {
+    if (s.keep_input) in_.read_from(&s.input_bytes);
+  }
 
   std::vector<Finding> run() {
     if (in_.open() != 0) return {};  // read_input has read it just now

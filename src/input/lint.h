@@ -26,7 +26,9 @@ struct Finding {
 };
 
 /// Reads the input file of `s` again, beside the model that read_input has read from it (it
-/// must have returned), and returns every finding in the order of the lines.
+/// must have returned), and returns every finding in the order of the lines. With
+/// `s.keep_input` set before read_input, it walks the bytes read_input kept instead of the
+/// file, so that a file changed meanwhile can neither stop it nor change what it finds.
 std::vector<Finding> check_input(Session& s);
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,7 +19,15 @@ InputFile::~InputFile() {
 }
 
 int InputFile::open() {
-  if (fd_ >= 0) return kOpenFailed;
+  if (open_) return kOpenFailed;
+  pos_ = len_ = 0;
+  at_start_ = true;
+  lines_ = 0;
+  if (source_ != nullptr) {
+    source_at_ = 0;
+    open_ = true;
+    return kOpened;
+  }
   const std::string path = io_.path(file_.file);
   // Opened without waiting (a FIFO without a writer would block the open for ever) and then
   // taken only when it is a plain file: a FIFO, a device (/dev/zero reads for ever), a
@@ -31,19 +40,25 @@ int InputFile::open() {
     return kOpenFailed;
   }
   fd_ = fd;
-  pos_ = len_ = 0;
-  at_start_ = true;
-  lines_ = 0;
+  open_ = true;
   return kOpened;
 }
 
 bool InputFile::fill() {
   for (;;) {
-    ssize_t n = ::read(fd_, buf_, sizeof buf_);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Fatal::on("error during read", file_.unit, file_.shown);
+    ssize_t n;
+    if (source_ != nullptr) {
+      n = static_cast<ssize_t>(std::min(sizeof buf_, source_->size() - source_at_));
+      std::memcpy(buf_, source_->data() + source_at_, static_cast<std::size_t>(n));
+      source_at_ += static_cast<std::size_t>(n);
+    } else {
+      n = ::read(fd_, buf_, sizeof buf_);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw Fatal::on("error during read", file_.unit, file_.shown);
+      }
     }
+    if (kept_ != nullptr) kept_->append(buf_, static_cast<std::size_t>(n));
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
     if (at_start_) {
@@ -57,7 +72,7 @@ bool InputFile::fill() {
 
 bool InputFile::read_a80(std::string& line) {
   line.clear();
-  if (fd_ < 0) throw Fatal::on("read from a closed file", file_.unit, file_.shown);
+  if (!open_) throw Fatal::on("read from a closed file", file_.unit, file_.shown);
   bool any = false;
   cut_ = false;
   bool cr = false;  // the last byte taken was a CR that may belong to the line end
@@ -97,7 +112,9 @@ bool InputFile::read_a80(std::string& line) {
 }
 
 int InputFile::close() {
-  if (fd_ < 0) return EBADF;
+  if (!open_) return EBADF;
+  open_ = false;
+  if (fd_ < 0) return 0;  // the bytes of read_from()
   int rc = ::close(fd_);
   fd_ = -1;
   return rc == 0 ? 0 : errno;

@@ -22,7 +22,13 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   /// Opens the existing file for reading. Returns the outcome code (kOpened on success).
+  /// After read_from() it opens nothing and always succeeds.
   int open();
+  /// Appends every byte read from the file to `bytes` as well, so that a later reader can
+  /// take the very bytes this one took (keep_bytes(nullptr) stops it).
+  void keep_bytes(std::string* bytes) { kept_ = bytes; }
+  /// Reads `bytes` (which must outlive this object) instead of the file.
+  void read_from(const std::string* bytes) { source_ = bytes; }
   /// The file in the program's file table.
   const FileName& file() const { return file_; }
   /// Reads the next line as 80 blank-padded characters into `line`; false at the end of the file.
@@ -30,7 +36,7 @@ class InputFile {
   bool read_a80(std::string& line);
   /// Closes the file. Returns 0 or an error number.
   int close();
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return open_; }
   /// The number of the line read last, counting every line of the file from 1 (comment lines
   /// too, as an editor counts them); 0 before the first.
   std::int64_t line_number() const { return lines_; }
@@ -45,6 +51,10 @@ class InputFile {
   Platform& io_;
   FileName file_;
   int fd_ = -1;
+  bool open_ = false;
+  std::string* kept_ = nullptr;          // where the bytes read are kept too, or null
+  const std::string* source_ = nullptr;  // the bytes read instead of the file, or null
+  std::size_t source_at_ = 0;            // how many of them have been read
   char buf_[1 << 16];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -48,6 +48,13 @@ struct Session {
   Reached reached = Reached::start;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not
+
+  // The bytes of the input file as read_input read them, kept when `keep_input` is set before
+  // it runs: the check of the input that a later stage makes walks these bytes, not the file,
+  // which may have been changed or replaced during the run (the operator pauses leave time
+  // for that) and would then mean to the check what it did not mean to the run.
+  bool keep_input = false;
+  std::string input_bytes;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

@@ -40,6 +40,7 @@ int run_check(Platform& io) {
   try {
     QuietPlatform quiet(io);
     Session s(quiet);
+    s.keep_input = true;  // the check walks the very bytes the reading read
     read_input(s);
     found = check_input(s);
   } catch (const Stop& st) {

@@ -144,7 +144,10 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
-    if (options.results) s.results_stations = options.stations;
+    if (options.results) {
+      s.results_stations = options.stations;
+      s.keep_input = true;  // the results' input warnings come from the bytes the run read
+    }
     try {
       s.con.list({"***************************************************"});
       s.con.list({"  <corvane> Ver 18August2008 for 2D Frame Structures"});

@@ -81,6 +81,12 @@ void OutputFile::complete() {
     errno = saved;
     fail("cannot give its name to", path_);
   }
+  named_ = true;
+}
+
+void OutputFile::withdraw() {
+  if (named_) ::unlink(path_.c_str());
+  named_ = false;
 }
 
 std::string first_existing(const Platform& io, std::initializer_list<const char*> names) {

@@ -31,6 +31,9 @@ class OutputFile {
   /// Writes what is left, closes the file and gives it its name; a failure is fatal (also
   /// when a file of that name has appeared in the meantime).
   void complete();
+  /// Removes the file again when complete() gave it its name: the run's other results files
+  /// could not be completed.
+  void withdraw();
 
  private:
   void flush();
@@ -39,6 +42,7 @@ class OutputFile {
   std::string temp_;  // the temporary name while it is written
   std::string buf_;
   int fd_ = -1;
+  bool named_ = false;  // complete() gave the file its name
 };
 
 /// The first of `names` that already exists in the program's folder (a link, even a dangling

@@ -269,7 +269,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
 
   if (r == nullptr) {
     t += ",\n     \"end_forces_global\":null,\"end_forces_local\":null,\"closure\":null,"
-         " \"extremes\":null,\"stations\":[]}";
+         "\"extremes\":null,\"stations\":[]}";
     Writer::empty(csv, 12 + 1 + 16);
     csv.text() += '\n';
     return;
@@ -461,10 +461,16 @@ void write_results(Session& s, int stations, const Stop* stop) {
     }
   }
 
-  w.json.complete();
-  w.nodes.complete();
-  w.members.complete();
-  w.stations.complete();
+  // The tables take their names first and the JSON file last, so that a JSON file in the
+  // folder means four complete files; when one of them cannot be completed, those named
+  // before it are taken back and the run leaves no results file.
+  OutputFile* const files[] = {&w.nodes, &w.members, &w.stations, &w.json};
+  try {
+    for (OutputFile* f : files) f->complete();
+  } catch (...) {
+    for (OutputFile* f : files) f->withdraw();
+    throw;
+  }
 }
 
 }  // namespace corvane

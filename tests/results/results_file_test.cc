@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "main/run_analysis.h"
 #include "solved_model.h"
@@ -147,6 +151,124 @@ TEST(ResultsFile, AResultsFileInTheWayRefusesTheRun) {
       }
     }
   }
+}
+
+// An operator who, at the first pause after the (LOAD) section was read, does `edit` to the
+// run's folder.
+class EditingPlatform : public MemoryPlatform {
+ public:
+  EditingPlatform(const TempDir& dir, std::function<void(const TempDir&)> edit)
+      : MemoryPlatform(dir.path()), dir_(dir), edit_(std::move(edit)) {
+    endless_keyboard = true;
+  }
+  bool keyboard_discard_line() override {
+    if (edit_ && console.find("(LOAD) being processed") != std::string::npos) {
+      edit_(dir_);
+      edit_ = nullptr;
+    }
+    return MemoryPlatform::keyboard_discard_line();
+  }
+
+ private:
+  const TempDir& dir_;
+  std::function<void(const TempDir&)> edit_;
+};
+
+// The input file replaced as an editor saves it (a new file under the old name) by `changed`,
+// or removed when `changed` is empty.
+std::function<void(const TempDir&)> replace_input(const std::string& changed) {
+  return [changed](const TempDir& dir) {
+    if (changed.empty()) {
+      EXPECT_EQ(0, std::remove(dir.file("corvane_inp.txt").c_str()));
+      return;
+    }
+    dir.write("corvane_inp.new", changed);
+    EXPECT_EQ(0, std::rename(dir.file("corvane_inp.new").c_str(),
+                             dir.file("corvane_inp.txt").c_str()));
+  };
+}
+
+// A simply supported beam, read with pauses, with `load` besides its uniform load.
+std::string paused_beam(const std::string& node_1, const std::string& load) {
+  std::string t = model_file("B2D_LIN", 2, 1, 1, node_1 + "NODE= 2 : 6 0\n", "ELE= 1 : 1 2 : 1\n",
+                             "TYP= 1 : 1.0E8 2.0E4\n", "NODE= 1 : 001\nNODE= 2 : 101\n",
+                             load + "ELE= 1 GBL : 0 -10 0 -10\n");
+  return t.insert(t.find("INPNEQ"), "INWAIT = 1\n");
+}
+
+// The corvane_res* files of a folder, sorted.
+std::vector<std::string> results_files(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("corvane_res", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
+  // A load on a restrained slot (line 27) is a finding. The results are written after the
+  // pauses; their input warnings must be those of the bytes the run read, and the run must end
+  // as it would have, whatever became of the file meanwhile.
+  const std::string original = paused_beam("NODE= 1 : 0 0\n", "NODE= 1 : 2 : 7.0\n");
+  struct Outcome {
+    int status;
+    std::string console, errors, warnings;
+    std::vector<std::string> results;
+  };
+  auto run = [&](std::function<void(const TempDir&)> edit) {
+    TempDir dir;
+    dir.write("corvane_inp.txt", original);
+    EditingPlatform io(dir, std::move(edit));
+    Options o;
+    o.results = true;
+    Outcome r{run_program(io, o), io.console, io.errors, "", results_files(dir)};
+    if (dir.exists(kResultsJson)) {
+      const std::string j = dir.read(kResultsJson);
+      const std::size_t from = j.find("\"input_warnings\":"), to = j.find("\"checks\":");
+      if (from != std::string::npos && to != std::string::npos) r.warnings = j.substr(from, to - from);
+    }
+    return r;
+  };
+
+  const Outcome untouched = run(nullptr);
+  ASSERT_EQ(0, untouched.status) << untouched.errors;
+  EXPECT_NE(std::string::npos, untouched.warnings.find(
+                                   "{\"line\":27,\"text\":\"NODE= 1 : 2 : 7.0\",\"message\":"
+                                   "\"the load is dropped: slot Y of node 1 is restrained"));
+  const std::string changes[] = {
+      paused_beam("NODE= 1. : 0 0\n", "NODE= 1 : 2 : 7.0\n"),  // a number a reader stops at
+      paused_beam("NODE= 1 : 0 0\n", "NODE= 7 : 3 : 7.0\n"),   // a node the model lacks
+      paused_beam("NODE= 1 : 0 0\n", ""),                      // the finding gone
+      "",                                                      // the file removed
+  };
+  for (const std::string& changed : changes) {
+    const Outcome r = run(replace_input(changed));
+    EXPECT_EQ(0, r.status) << changed;
+    EXPECT_EQ("", r.errors) << changed;
+    EXPECT_EQ(untouched.console, r.console) << changed;
+    EXPECT_EQ(untouched.warnings, r.warnings) << changed;
+    EXPECT_EQ((std::vector<std::string>{kResultsJson, kResultsMembers, kResultsNodes,
+                                        kResultsStations}),
+              r.results)
+        << changed;
+  }
+}
+
+TEST(ResultsFile, ATableThatCannotTakeItsNameLeavesNoJsonFile) {
+  // A stations table that appears in the folder during the run keeps its name: the run ends
+  // with a fatal error, and no corvane_res.json says that the results are complete.
+  TempDir dir;
+  dir.write("corvane_inp.txt", paused_beam("NODE= 1 : 0 0\n", ""));
+  EditingPlatform io(dir, [](const TempDir& d) { d.write(kResultsStations, "someone's"); });
+  Options o;
+  o.results = true;
+  EXPECT_EQ(2, run_program(io, o));
+  EXPECT_EQ(0u, io.errors.rfind("corvane: fatal: cannot give its name to the results file ", 0))
+      << io.errors;
+  EXPECT_EQ("someone's", dir.read(kResultsStations));
+  EXPECT_EQ(std::vector<std::string>{kResultsStations}, results_files(dir));
 }
 
 TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
