@@ -1,5 +1,5 @@
-// The member deflection curves of beam elements. Every formula is evaluated left to right as
-// written, products before sums, so that the CG file and the table agree to the last bit.
+// The member deflection curves of beam elements (the formulas as in curves.h: left to right as
+// written, products before sums).
 #include "export/curves.h"
 
 #include <cmath>
@@ -20,18 +20,6 @@ double dof_value(const Model& m, int k) {
 }
 }  // namespace
 
-double def_axial(double L, double a, double b, double x) {
-  return (x / L) * b + (1.0 - x / L) * a;
-}
-
-double def_hermite(double L, double vA, double thA, double vB, double thB, double x) {
-  const double xi = x / L;
-  const double xi2 = xi * xi;
-  const double xi3 = xi2 * xi;
-  return (2.0 * xi3 - 3.0 * xi2 + 1.0) * vA + (xi3 - 2.0 * xi2 + xi) * L * thA +
-         (3.0 * xi2 - 2.0 * xi3) * vB + (xi3 - xi2) * L * thB;
-}
-
 double def_axload(double EA, double L, double pa, double pb, double x) {
   if (EA == 0.0) return 0.0;
   const double xi = x / L;
@@ -39,17 +27,6 @@ double def_axload(double EA, double L, double pa, double pb, double x) {
   const double xi3 = xi2 * xi;
   return (L * L / EA) *
          ((2.0 * pa + pb) * kSixth * xi - (pb - pa) * kSixth * xi3 - 0.5 * pa * xi2);
-}
-
-double def_trload(double EI, double L, double qa, double qb, double x) {
-  // A member without bending stiffness draws no load deflection, as one without axial
-  // stiffness draws no axial load displacement.
-  if (EI == 0.0) return 0.0;
-  const double xi = x / L;
-  const double xi2 = xi * xi;
-  const double xi3 = xi2 * xi;
-  const double T = L * L * x * x / (120.0 * EI);
-  return T * ((xi3 - 3.0 * xi + 2.0) * qb + (-xi3 + 5.0 * xi2 - 7.0 * xi + 3.0) * qa);
 }
 
 MemberCurve member_curve(const Model& m, int e) {

@@ -7,17 +7,39 @@
 
 namespace corvane {
 
+// Every formula is evaluated left to right as written, products before sums, so that the CG
+// file, the table and the results agree to the last bit. The three that the results evaluate
+// some hundred times a member are defined here, so that the compiler may share the ratio x/L
+// among them.
+
 /// Linear interpolation of the axial end displacements a (at A) and b (at B) at distance x
 /// from node A along a member of length L.
-double def_axial(double L, double a, double b, double x);
+inline double def_axial(double L, double a, double b, double x) {
+  return (x / L) * b + (1.0 - x / L) * a;
+}
 /// The cubic with end deflections vA, vB and end rotations thA, thB at distance x from A.
-double def_hermite(double L, double vA, double thA, double vB, double thB, double x);
+inline double def_hermite(double L, double vA, double thA, double vB, double thB, double x) {
+  const double xi = x / L;
+  const double xi2 = xi * xi;
+  const double xi3 = xi2 * xi;
+  return (2.0 * xi3 - 3.0 * xi2 + 1.0) * vA + (xi3 - 2.0 * xi2 + xi) * L * thA +
+         (3.0 * xi2 - 2.0 * xi3) * vB + (xi3 - xi2) * L * thB;
+}
 /// Axial displacement of a bar held at both ends under an axial load varying linearly from
 /// pa to pb; 0.0 when EA is 0.0.
 double def_axload(double EA, double L, double pa, double pb, double x);
 /// Deflection of a beam clamped at both ends under a transverse load varying linearly from
 /// qa to qb; 0.0 when EI is 0.0.
-double def_trload(double EI, double L, double qa, double qb, double x);
+inline double def_trload(double EI, double L, double qa, double qb, double x) {
+  // A member without bending stiffness draws no load deflection, as one without axial
+  // stiffness draws no axial load displacement.
+  if (EI == 0.0) return 0.0;
+  const double xi = x / L;
+  const double xi2 = xi * xi;
+  const double xi3 = xi2 * xi;
+  const double T = L * L * x * x / (120.0 * EI);
+  return T * ((xi3 - 3.0 * xi + 2.0) * qb + (-xi3 + 5.0 * xi2 - 7.0 * xi + 3.0) * qa);
+}
 
 /// What the deflection curve of one beam element needs: its geometry, stiffness, end
 /// displacements in member axes, end rotations and load intensities in member axes.

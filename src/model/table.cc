@@ -51,9 +51,6 @@ void* allocate_zeroed(std::int64_t count, std::size_t size) {
       table_bytes -= static_cast<std::int64_t>(bytes);
       throw std::bad_alloc();
     }
-    // Large pages where the system grants them on request: a table of hundreds of megabytes
-    // then costs some hundred page faults instead of a hundred thousand.
-    ::madvise(p, bytes, MADV_HUGEPAGE);
     return p;
   }
   void* p = std::calloc(static_cast<std::size_t>(count), size);

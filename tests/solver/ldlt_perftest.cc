@@ -2,7 +2,8 @@
 // written by tools/bench/make_model.py. The console goes nowhere; the report and the other
 // files go to a temporary folder that is removed afterwards.
 //
-//   ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] corvane_inp.txt ...
+//   ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] [--results]
+//                 corvane_inp.txt ...
 //
 // For each model one line: equations, profile entries, the product terms of the
 // decomposition, the time of each stage, and the rate of the decomposition counting two
@@ -11,7 +12,9 @@
 // second time on the full-height store with the plain loops, and the line gets the reference
 // decomposition time, the ratio of the two, and whether factors and solution agree bit for bit.
 // With --console the console records go to FILE through the program's own console (buffered
-// as in a run) instead of nowhere, so that the stage times include them.
+// as in a run) instead of nowhere, so that the stage times include them. With --results the
+// results files are written after the member forces, as --results has the program do, and
+// their time ends the line.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -34,6 +37,8 @@
 #include "input/echo_input.h"
 #include "io/report.h"
 #include "io/session.h"
+#include "main/options.h"
+#include "results/results_file.h"
 #include "solver/ldlt.h"
 #include "solver/profile.h"
 #include "solver/profile_ldlt.h"
@@ -71,8 +76,10 @@ double product_terms(const Model& m) {
   return terms;
 }
 
+bool results = false;  // write the results files after the member forces
+
 struct Times {
-  double read = 0, echo = 0, assemble = 0, decompose = 0, solve = 0, post = 0;
+  double read = 0, echo = 0, assemble = 0, decompose = 0, solve = 0, post = 0, results = 0;
   double total() const { return read + echo + assemble + decompose + solve + post; }
 };
 
@@ -99,6 +106,8 @@ Times analyse(const std::string& input, Session& s) {
     t.solve = seconds([&] { ldlt(s, 0, 1, nneg); });
     for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
     t.post = seconds([&] { post_sysk(s); });
+    s.reached = Reached::member_forces;
+    if (results) t.results = seconds([&] { write_results(s, Options{}.stations, nullptr); });
   } catch (const Stop&) {
     std::fprintf(stderr, "%s: the run stopped\n", input.c_str());
   }
@@ -161,6 +170,8 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--reference") == 0) {
       reference = true;
+    } else if (std::strcmp(argv[a], "--results") == 0) {
+      results = true;
     } else if (std::strcmp(argv[a], "--console") == 0 && a + 1 < argc) {
       console = argv[++a];
     } else if (std::strcmp(argv[a], "--repeat") == 0 && a + 1 < argc) {
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
     }
   }
   if (inputs.empty()) {
-    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] corvane_inp.txt ...\n");
+    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] "
+                 "[--results] corvane_inp.txt ...\n");
     return 2;
   }
   // The table goes to standard output; with --console, the program's console takes its place.
@@ -191,6 +203,7 @@ int main(int argc, char** argv) {
               "profile", "terms", "read", "echo", "assem", "decomp", "solve", "post", "total",
               "GFLOP/s");
   if (reference) std::fprintf(table, " %9s %8s %s", "ref", "ratio", "bits");
+  if (results) std::fprintf(table, " %7s", "results");
   std::fprintf(table, "\n");
   for (const std::string& input : inputs) {
     const std::string dir = temp_folder();
@@ -219,6 +232,7 @@ int main(int argc, char** argv) {
                   same(s.m, r.m) ? "identical" : "DIFFERENT");
       std::filesystem::remove_all(rdir);
     }
+    if (results) std::fprintf(table, " %7.3f", t.results);
     std::fprintf(table, "\n");
     std::fflush(table);
     std::filesystem::remove_all(dir);
