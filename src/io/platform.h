@@ -63,7 +63,13 @@ class SystemPlatform : public Platform {
   std::string out_;  // console bytes not yet written
   bool stdin_tty_ = false;
   bool stdout_tty_ = false;  // the console is a terminal: written a record at a time
-  bool one_stream_ = false;  // standard output and error are one open file
+  // How an error line meets the console: put among its bytes (standard output and error are
+  // one open file), written after a flush of the console (a terminal, or one file opened
+  // twice), or gathered and written after each flush (two files of their own).
+  enum class Errors { in_console, after_flush, buffered };
+  static Errors errors_meet_console();
+  Errors errors_ = Errors::after_flush;
+  std::string err_;  // error lines not yet written (Errors::buffered)
   bool console_failed_ = false;  // a console write has failed; the console takes nothing more
 };
 
