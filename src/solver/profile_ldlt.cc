@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -108,16 +109,20 @@ struct Shared {
   alignas(64) Pivots out;                         // written by the thread of the pivot row only
   std::mutex failure_lock;
   std::exception_ptr failure;                     // the first failure of a thread
-  // Threads that wait for columns sleep here once a short spin has not seen them finished.
+  // Threads that wait for columns sleep once a short spin has not seen them finished, each
+  // on a condition of its own, listed with the column it waits for.
+  struct Sleeper {
+    std::int64_t col;
+    std::condition_variable wake;
+  };
   alignas(64) std::atomic<int> sleepers{0};
-  std::mutex mutex;
-  std::condition_variable wake;
+  std::mutex mutex;                 // guards `sleeping`
+  std::vector<Sleeper*> sleeping;   // at most one a thread
 };
 
-// Spins of a waiting thread before it sleeps (a few to some tens of microseconds, by the
-// processor): most waits for the block before end sooner, and a longer one pays for the sleep
-// and the wake-up.
-constexpr int kSpins = 2000;
+// How long a waiting thread spins before it sleeps: most waits for the block before end
+// sooner, and a longer one pays for the sleep and the wake-up.
+constexpr std::chrono::microseconds kSpin{50};
 
 void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -125,14 +130,19 @@ void cpu_relax() {
 #endif
 }
 
-// Wakes the sleeping threads after `done` or `ended` has changed. A waiter counts itself
-// among the sleepers before it looks at them under the mutex, and the change is stored before
-// the count is read (both in the single order of sequentially consistent operations), so
-// either the waiter sees the change or this sees the waiter.
+// Wakes the sleeping threads whose columns are finished, or all of them when the
+// decomposition has ended. A waiter counts itself among the sleepers before it looks at the
+// columns under the mutex, and the change is stored before the count is read (both in the
+// single order of sequentially consistent operations), so either the waiter sees the change
+// or this sees the waiter.
 void wake_sleepers(Shared& sh) {
   if (sh.sleepers.load(std::memory_order_seq_cst) == 0) return;
+  const std::int64_t done = sh.done.load(std::memory_order_seq_cst);
+  const bool ended = sh.ended.load(std::memory_order_seq_cst);
   std::lock_guard<std::mutex> lock(sh.mutex);
-  sh.wake.notify_all();
+  for (Shared::Sleeper* w : sh.sleeping) {
+    if (ended || w->col <= done) w->wake.notify_one();
+  }
 }
 
 void finish_columns(Shared& sh, std::int64_t col) {
@@ -230,21 +240,26 @@ __attribute__((always_inline)) inline void store(double* to, const V* s) {
 
 // Waits until every column up to `col` is finished; false when the decomposition has ended.
 bool wait_for(Shared& sh, std::int64_t col, std::int64_t& seen) {
+  if (seen >= col) return true;
+  const auto spin_until = std::chrono::steady_clock::now() + kSpin;
   for (int spin = 0; seen < col; ++spin) {
     if (sh.ended.load(std::memory_order_acquire)) return false;
     seen = sh.done.load(std::memory_order_acquire);
     if (seen >= col) break;
-    if (spin < kSpins) {
+    if (spin % 64 != 63 || std::chrono::steady_clock::now() < spin_until) {
       cpu_relax();
       continue;
     }
+    Shared::Sleeper me{col, {}};
     sh.sleepers.fetch_add(1, std::memory_order_seq_cst);
     {
       std::unique_lock<std::mutex> lock(sh.mutex);
-      sh.wake.wait(lock, [&] {
+      sh.sleeping.push_back(&me);
+      me.wake.wait(lock, [&] {
         return sh.ended.load(std::memory_order_seq_cst) ||
                sh.done.load(std::memory_order_seq_cst) >= col;
       });
+      sh.sleeping.erase(std::find(sh.sleeping.begin(), sh.sleeping.end(), &me));
     }
     sh.sleepers.fetch_sub(1, std::memory_order_relaxed);
   }
