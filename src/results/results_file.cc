@@ -21,11 +21,76 @@ std::string existing_results_file(const Platform& io) {
 
 namespace {
 
-// The four files and what is written to them; `finite` goes false at the first number that
-// is not (it is written as null, or as an empty CSV field).
+// The texts of the JSON file and of the members and stations tables as they are formed (the
+// nodes table is formed in its file's text); `finite` goes false at the first number that is
+// not (it is written as null, or as an empty CSV field).
+struct Texts {
+  std::string& json;
+  std::string& members;
+  std::string& stations;
+  bool finite = true;
+
+  // A JSON number.
+  void num(double v) {
+    if (!std::isfinite(v)) finite = false;
+    append_json_number(json, v);
+  }
+  // A JSON key and a number.
+  void key_num(const char* key, double v) {
+    json += '"';
+    json += key;
+    json += "\":";
+    num(v);
+  }
+  // Keys and numbers: "k": v, "k": v, …
+  void key_nums(std::initializer_list<std::pair<const char*, double>> pairs) {
+    bool first = true;
+    for (const auto& [key, v] : pairs) {
+      if (!first) json += ',';
+      first = false;
+      key_num(key, v);
+    }
+  }
+  // A number in JSON and the same number as a CSV field of `csv`, formatted once for both.
+  void num_and_cell(std::string& csv, double v) {
+    csv += ',';
+    const std::size_t at = csv.size();
+    if (append_double(csv, v)) {
+      json.append(csv, at, std::string::npos);
+    } else {
+      json += "null";
+      finite = false;
+    }
+  }
+  // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…).
+  void key_nums_and_cells(std::string& csv,
+                          std::initializer_list<std::pair<const char*, double>> pairs) {
+    bool first = true;
+    for (const auto& [key, v] : pairs) {
+      if (!first) json += ',';
+      first = false;
+      json += '"';
+      json += key;
+      json += "\":";
+      num_and_cell(csv, v);
+    }
+  }
+  // A CSV field: a comma and the number (an empty field when it is not finite).
+  void cell(std::string& f, double v) {
+    f += ',';
+    if (!append_double(f, v)) finite = false;
+  }
+  static void cell_int(std::string& f, long long v) {
+    f += ',';
+    append_int(f, v);
+  }
+  static void empty(std::string& f, int n) { f.append(static_cast<std::size_t>(n), ','); }
+};
+
+// The four files, and their texts until they are handed to the files.
 struct Writer {
   OutputFile json, nodes, members, stations;
-  bool finite = true;
+  Texts texts{json.text(), members.text(), stations.text()};
 
   explicit Writer(const Platform& io)
       : json(io, kResultsJson),
@@ -33,64 +98,13 @@ struct Writer {
         members(io, kResultsMembers),
         stations(io, kResultsStations) {}
 
-  // A JSON number.
-  void num(double v) {
-    if (!std::isfinite(v)) finite = false;
-    append_json_number(json.text(), v);
+  // Hands each file the text that has gathered, once there is enough of it.
+  void written() {
+    json.written();
+    nodes.written();
+    members.written();
+    stations.written();
   }
-  // A JSON key and a number.
-  void key_num(const char* key, double v) {
-    std::string& t = json.text();
-    t += '"';
-    t += key;
-    t += "\":";
-    num(v);
-  }
-  // Keys and numbers: "k": v, "k": v, …
-  void key_nums(std::initializer_list<std::pair<const char*, double>> pairs) {
-    bool first = true;
-    for (const auto& [key, v] : pairs) {
-      if (!first) json.text() += ',';
-      first = false;
-      key_num(key, v);
-    }
-  }
-  // A number in JSON and the same number as a CSV field of `csv`, formatted once for both.
-  void num_and_cell(OutputFile& csv, double v) {
-    std::string& c = csv.text();
-    c += ',';
-    const std::size_t at = c.size();
-    if (append_double(c, v)) {
-      json.text().append(c, at, std::string::npos);
-    } else {
-      json.text() += "null";
-      finite = false;
-    }
-  }
-  // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…).
-  void key_nums_and_cells(OutputFile& csv,
-                          std::initializer_list<std::pair<const char*, double>> pairs) {
-    std::string& t = json.text();
-    bool first = true;
-    for (const auto& [key, v] : pairs) {
-      if (!first) t += ',';
-      first = false;
-      t += '"';
-      t += key;
-      t += "\":";
-      num_and_cell(csv, v);
-    }
-  }
-  // A CSV field: a comma and the number (an empty field when it is not finite).
-  void cell(OutputFile& f, double v) {
-    f.text() += ',';
-    if (!append_double(f.text(), v)) finite = false;
-  }
-  void cell_int(OutputFile& f, long long v) {
-    f.text() += ',';
-    append_int(f.text(), v);
-  }
-  static void empty(OutputFile& f, int n) { f.text().append(static_cast<std::size_t>(n), ','); }
 };
 
 // A number in a message: its shortest form, or "nan".
@@ -100,9 +114,9 @@ void append_shown(std::string& out, double v) {
 
 bool beam(const Model& m) { return m.family() == Family::beam; }
 
-void write_model(Writer& w, const Session& s, int stations) {
+void write_model(Texts& w, const Session& s, int stations) {
   const Model& m = s.m;
-  std::string& t = w.json.text();
+  std::string& t = w.json;
   t += "  \"model\":";
   if (!m.IENODE.exists()) {  // stopped before the counts were known
     t += "null,\n";
@@ -131,12 +145,13 @@ void write_model(Writer& w, const Session& s, int stations) {
   t += "]},\n";
 }
 
-void write_nodes(Writer& w, const Session& s, const Supports* r) {
+void write_nodes(Writer& files, const Session& s, const Supports* r) {
   const Model& m = s.m;
   const int ns = m.NDOFEL / 2;
-  std::string& t = w.json.text();
-  OutputFile& csv = w.nodes;
-  csv.text() += "node,x,y,eq_x,eq_y,eq_rz,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n";
+  Texts& w = files.texts;
+  std::string& t = w.json;
+  std::string& csv = files.nodes.text();
+  csv += "node,x,y,eq_x,eq_y,eq_rz,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n";
   t += "  \"nodes\":[";
   const std::int64_t count = s.reached >= Reached::input ? m.NODES : 0;
   static const char* const slot_keys[3][2] = {{"ux", "fx"}, {"uy", "fy"}, {"rz", "mz"}};
@@ -144,29 +159,29 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
     t += n == 1 ? "\n    {\"node\":" : ",\n    {\"node\":";
     append_int(t, n);
     t += ',';
-    append_int(csv.text(), n);
+    append_int(csv, n);
     w.key_nums_and_cells(csv, {{"x", m.XYNODE(n, 1)}, {"y", m.XYNODE(n, 2)}});
 
     t += ",\"equations\":";
     if (m.INPNEQ == 1) {
       t += "null";
-      Writer::empty(csv, 3);
+      Texts::empty(csv, 3);
     } else {
       t += '[';
       for (int k = 1; k <= ns; ++k) {
         if (k > 1) t += ',';
         append_int(t, m.NEQNOD(n, k));
-        w.cell_int(csv, m.NEQNOD(n, k));
+        Texts::cell_int(csv, m.NEQNOD(n, k));
       }
       t += ']';
-      if (ns == 2) Writer::empty(csv, 1);
+      if (ns == 2) Texts::empty(csv, 1);
     }
 
     const bool solved = s.reached >= Reached::solution;
     t += ",\"displacement\":";
     if (!solved) {
       t += "null";
-      Writer::empty(csv, 3);
+      Texts::empty(csv, 3);
     } else {
       t += '{';
       for (int k = 0; k < 3; ++k) {
@@ -176,7 +191,7 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
           w.cell(csv, r->displacement[(n - 1) * 3 + k]);
         } else {
           t += "\"rz\":null";
-          Writer::empty(csv, 1);
+          Texts::empty(csv, 1);
         }
       }
       t += '}';
@@ -185,7 +200,7 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
     t += ",\"reaction\":";
     if (s.reached < Reached::member_forces) {
       t += "null";
-      Writer::empty(csv, 3);
+      Texts::empty(csv, 3);
     } else {
       t += '{';
       for (int k = 0; k < 3; ++k) {
@@ -198,21 +213,20 @@ void write_nodes(Writer& w, const Session& s, const Supports* r) {
           t += '"';
           t += slot_keys[k][1];
           t += "\":null";
-          Writer::empty(csv, 1);
+          Texts::empty(csv, 1);
         }
       }
       t += '}';
     }
     t += '}';
-    csv.text() += '\n';
-    w.json.written();
-    csv.written();
+    csv += '\n';
+    files.written();
   }
   t += count > 0 ? "\n  ],\n" : "],\n";
 }
 
-void write_extreme(Writer& w, const char* key, const Extreme& x) {
-  std::string& t = w.json.text();
+void write_extreme(Texts& w, const char* key, const Extreme& x) {
+  std::string& t = w.json;
   t += '"';
   t += key;
   t += "\":{";
@@ -223,9 +237,9 @@ void write_extreme(Writer& w, const char* key, const Extreme& x) {
 
 // One element's JSON object and CSV rows; `r` is null when the member forces were not
 // computed.
-void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult* r) {
-  std::string& t = w.json.text();
-  OutputFile& csv = w.members;
+void write_element(Texts& w, const Model& m, std::int64_t e, const MemberResult* r) {
+  std::string& t = w.json;
+  std::string& csv = w.members;
   const int a = m.IENODE(e, 1), b = m.IENODE(e, 2);
   const int type = m.IESECT(e);
   const MemberAxes g = member_axes(m, a, b);
@@ -238,10 +252,10 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   t += "],\"section_type\":";
   append_int(t, type);
   t += ',';
-  append_int(csv.text(), e);
-  w.cell_int(csv, a);
-  w.cell_int(csv, b);
-  w.cell_int(csv, type);
+  append_int(csv, e);
+  Texts::cell_int(csv, a);
+  Texts::cell_int(csv, b);
+  Texts::cell_int(csv, type);
   w.key_nums_and_cells(
       csv, {{"length", g.L}, {"cos", g.cos}, {"sin", g.sin}, {"EA", m.EAEI(type, 1)}});
   t += ',';
@@ -249,7 +263,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
     w.key_nums_and_cells(csv, {{"EI", m.EAEI(type, 2)}});
   } else {
     t += "\"EI\":null";
-    Writer::empty(csv, 1);
+    Texts::empty(csv, 1);
   }
   // The distributed loads as the input gives them (corvane-plot draws them); JSON only.
   t += ",\"distributed_load\":";
@@ -270,8 +284,8 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
   if (r == nullptr) {
     t += ",\n     \"end_forces_global\":null,\"end_forces_local\":null,\"closure\":null,"
          "\"extremes\":null,\"stations\":[]}";
-    Writer::empty(csv, 12 + 1 + 16);
-    csv.text() += '\n';
+    Texts::empty(csv, 12 + 1 + 16);
+    csv += '\n';
     return;
   }
   // Both end-force lists in CSV have three columns an end; a truss leaves its moments empty.
@@ -281,7 +295,7 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
     for (int i = 0; i < r->dofs; ++i) {
       if (i > 0) t += ',';
       w.num_and_cell(csv, f[i]);
-      if (per_end == 2 && i % 2 == 1) Writer::empty(csv, 1);
+      if (per_end == 2 && i % 2 == 1) Texts::empty(csv, 1);
     }
     t += ']';
   }
@@ -295,25 +309,25 @@ void write_element(Writer& w, const Model& m, std::int64_t e, const MemberResult
     write_extreme(w, name, *x);
   }
   t += "},\n     \"stations\":[";
-  OutputFile& st = w.stations;
+  std::string& st = w.stations;
   bool first = true;
   for (const Station& s : r->stations) {
     t += first ? "\n{" : ",\n{";  // a station a line, not indented: there are many
     first = false;
-    append_int(st.text(), e);
+    append_int(st, e);
     w.key_nums_and_cells(
         st, {{"x", s.x}, {"N", s.N}, {"V", s.V}, {"M", s.M}, {"deflection", s.deflection}});
     t += '}';
-    st.text() += '\n';
+    st += '\n';
   }
   t += "]}";
-  csv.text() += '\n';
+  csv += '\n';
 }
 
 // A list of concentrated loads: all of the input's lines, or only the dropped ones.
-void write_point_loads(Writer& w, const Model& m, const char* key, bool read,
+void write_point_loads(Texts& w, const Model& m, const char* key, bool read,
                        bool dropped_only) {
-  std::string& t = w.json.text();
+  std::string& t = w.json;
   t += "  \"";
   t += key;
   t += "\":[";
@@ -357,7 +371,8 @@ void write_results(Session& s, int stations, const Stop* stop) {
   if (forces) supports(s, sup);
   else if (s.reached >= Reached::solution) node_displacements(m, sup);
 
-  std::string& t = w.json.text();
+  Texts& x = w.texts;
+  std::string& t = x.json;
   t += "{\n  \"format\":\"corvane-results\",\n  \"version\":1,\n  \"status\":";
   t += stop == nullptr ? "\"complete\"" : "\"stopped\"";
   t += ",\n  \"stop_message\":";
@@ -367,17 +382,17 @@ void write_results(Session& s, int stations, const Stop* stop) {
   if (stop == nullptr) t += "null";
   else append_json_string(t, stop->what + (stop->where.empty() ? "" : ", " + stop->where));
   t += ",\n";
-  write_model(w, s, stations);
+  write_model(x, s, stations);
   write_nodes(w, s, &sup);
 
-  w.members.text() +=
+  x.members +=
       "element,node_a,node_b,section_type,length,cos,sin,EA,EI,"
       "global_fx_a,global_fy_a,global_mz_a,global_fx_b,global_fy_b,global_mz_b,"
       "local_x_a,local_y_a,local_mz_a,local_x_b,local_y_b,local_mz_b,closure,"
       "N_max,N_max_at,N_min,N_min_at,V_max,V_max_at,V_min,V_min_at,"
       "M_max,M_max_at,M_min,M_min_at,deflection_max,deflection_max_at,deflection_min,"
       "deflection_min_at\n";
-  w.stations.text() += "element,x,N,V,M,deflection\n";
+  x.stations += "element,x,N,V,M,deflection\n";
   t += "  \"elements\":[";
   const std::int64_t count = s.reached >= Reached::input ? m.MENTS : 0;
   MemberResult r;
@@ -391,16 +406,14 @@ void write_results(Session& s, int stations, const Stop* stop) {
         closure_at = e;
       }
     }
-    write_element(w, m, e, forces ? &r : nullptr);
-    w.json.written();
-    w.members.written();
-    w.stations.written();
+    write_element(x, m, e, forces ? &r : nullptr);
+    w.written();
   }
   t += count > 0 ? "\n  ],\n" : "],\n";
 
   // Every concentrated load line of the input, and those the analysis dropped.
-  write_point_loads(w, m, "nodal_loads", s.reached >= Reached::input, false);
-  write_point_loads(w, m, "loads_on_restrained_slots", s.reached >= Reached::input, true);
+  write_point_loads(x, m, "nodal_loads", s.reached >= Reached::input, false);
+  write_point_loads(x, m, "loads_on_restrained_slots", s.reached >= Reached::input, true);
 
   // What the check of the input finds (as corvane --check lists it), once the input is read.
   t += "  \"input_warnings\":";
@@ -428,34 +441,34 @@ void write_results(Session& s, int stations, const Stop* stop) {
     const Equilibrium q = equilibrium(m, sup);
     // A value read from the input, or one of the solution, that is not finite makes every
     // result invalid, whether or not it reached this file.
-    if (s.input_not_finite || s.results_not_finite) w.finite = false;
+    if (s.input_not_finite || s.results_not_finite) x.finite = false;
     const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
                     sup.residual <= kResultsTolerance;
     t += "{\n    \"equilibrium\":{";
-    w.key_nums({{"fx", q.fx}, {"fy", q.fy}, {"mz", q.mz}, {"relative", q.relative}});
+    x.key_nums({{"fx", q.fx}, {"fy", q.fy}, {"mz", q.mz}, {"relative", q.relative}});
     t += "},\n    \"closure\":{";
-    w.key_num("relative", closure);
+    x.key_num("relative", closure);
     t += ",\"element\":";
     append_int(t, closure_at);
     t += "},\n    \"residual\":{";
-    w.key_num("relative", sup.residual);
+    x.key_num("relative", sup.residual);
     t += ",\"equation\":";
     append_int(t, sup.residual_equation);
     t += "},\n    ";
-    w.key_num("tolerance", kResultsTolerance);
+    x.key_num("tolerance", kResultsTolerance);
     t += ",\n    \"finite\":";
-    t += w.finite ? "true" : "false";
+    t += x.finite ? "true" : "false";
     t += ",\n    \"within_tolerance\":";
-    t += ok && w.finite ? "true" : "false";
+    t += ok && x.finite ? "true" : "false";
     t += "\n  }\n}\n";
-    if (!ok || !w.finite) {
+    if (!ok || !x.finite) {
       std::string line = "corvane: warning: the results miss their checks (equilibrium ";
       append_shown(line, q.relative);
       line += ", closure ";
       append_shown(line, closure);
       line += ", residual ";
       append_shown(line, sup.residual);
-      line += w.finite ? "" : ", numbers that are not finite";
+      line += x.finite ? "" : ", numbers that are not finite";
       line += "); see \"checks\" in corvane_res.json";
       s.io.error_line(line);
     }
