@@ -35,4 +35,7 @@ void end_if_interrupted();
 /// that whoever started it sees it interrupted; otherwise returns `status`.
 int finish_process(int status);
 
+/// The processors this process may run on (its affinity, as taskset sets it), at least 1.
+int usable_processors();
+
 }  // namespace corvane

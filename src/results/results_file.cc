@@ -2,12 +2,21 @@
 // pass over the nodes and one over the elements.
 #include "results/results_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <initializer_list>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "elements/member_axes.h"
 #include "input/lint.h"
+#include "io/process.h"
 #include "results/internal_forces.h"
 #include "results/numbers.h"
 #include "results/output_file.h"
@@ -354,6 +363,158 @@ void write_point_loads(Texts& w, const Model& m, const char* key, bool read,
   t += first ? "],\n" : "\n  ],\n";
 }
 
+// The elements' part of the files. Each element's text depends on that element alone, so
+// where the process may use several processors the elements are formed in pieces side by
+// side, each piece into texts of its own, and the pieces go to the files in their order: the
+// same bytes as one pass. The closures are folded in element order as one pass folds them.
+struct ElementPass {
+  static constexpr std::int64_t kPiece = 256;  // elements a piece
+
+  // One piece's texts, and the closures of its elements in order.
+  struct Piece {
+    std::string json, members, stations;
+    bool finite = true;
+    std::vector<double> closures;
+    bool ready = false;  // formed and not yet written
+  };
+
+  ElementPass(Writer& files, const Model& model, const Supports& supports, bool with_forces,
+              int station_count, std::int64_t elements)
+      : w(files), m(model), sup(supports), forces(with_forces), stations(station_count),
+        count(elements), pieces((elements + kPiece - 1) / kPiece) {}
+
+  Writer& w;
+  const Model& m;
+  const Supports& sup;
+  bool forces;
+  int stations;
+  std::int64_t count;
+  std::int64_t pieces;
+  double closure = 0.0;  // the largest closure so far and its element
+  std::int64_t closure_at = 0;
+
+  // Forms the elements of piece c into `t`, their closures into `closures`.
+  void form(std::int64_t c, Texts& t, std::vector<double>& closures) const {
+    MemberResult r;
+    const std::int64_t last = std::min(count, (c + 1) * kPiece);
+    for (std::int64_t e = c * kPiece + 1; e <= last; ++e) {
+      if (forces) {
+        member_result(m, static_cast<int>(e), &sup.end_forces[(e - 1) * 6], stations, r);
+        closures.push_back(r.closure);
+      }
+      write_element(t, m, e, forces ? &r : nullptr);
+    }
+  }
+  void fold(std::int64_t c, const std::vector<double>& closures) {
+    for (std::size_t k = 0; k < closures.size(); ++k) {
+      if (!(closures[k] <= closure)) {
+        closure = closures[k];
+        closure_at = c * kPiece + static_cast<std::int64_t>(k) + 1;
+      }
+    }
+  }
+
+  void run() {
+    const int helpers = static_cast<int>(std::min<std::int64_t>(usable_processors(), pieces)) - 1;
+    if (helpers >= 1 && side_by_side(helpers)) return;
+    std::vector<double> closures;
+    for (std::int64_t c = 0; c < pieces; ++c) {
+      closures.clear();
+      form(c, w.texts, closures);
+      fold(c, closures);
+      w.written();
+    }
+  }
+
+  // Helper threads form the pieces, at most two a helper ahead of the files, while this
+  // thread hands them to the files. False when not one helper could be started.
+  bool side_by_side(int helpers) {
+    std::vector<Piece> ring(static_cast<std::size_t>(2 * helpers));
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::int64_t next = 0;     // the next piece to form
+    std::int64_t written = 0;  // the pieces handed to the files
+    std::exception_ptr failure;
+    auto piece_of = [&](std::int64_t c) -> Piece& { return ring[c % ring.size()]; };
+    auto fail = [&] {
+      {
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (!failure) failure = std::current_exception();
+      }
+      changed.notify_all();
+    };
+    auto helper = [&] {
+      try {
+        for (;;) {
+          std::int64_t c = 0;
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] {
+              return failure || next >= pieces ||
+                     next < written + static_cast<std::int64_t>(ring.size());
+            });
+            if (failure || next >= pieces) return;
+            c = next++;
+          }
+          Piece& p = piece_of(c);
+          p.json.clear();
+          p.members.clear();
+          p.stations.clear();
+          p.closures.clear();
+          Texts t{p.json, p.members, p.stations};
+          form(c, t, p.closures);
+          p.finite = t.finite;
+          {
+            const std::lock_guard<std::mutex> hold(mutex);
+            p.ready = true;
+          }
+          changed.notify_all();
+        }
+      } catch (...) {
+        fail();
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int h = 0; h < helpers; ++h) {
+      try {
+        pool.emplace_back(helper);
+      } catch (const std::system_error&) {
+        break;  // no more threads: those started do the work
+      } catch (const std::bad_alloc&) {
+        break;
+      }
+    }
+    if (pool.empty()) return false;
+    try {
+      for (std::int64_t c = 0; c < pieces; ++c) {
+        Piece& p = piece_of(c);
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return p.ready || failure; });
+          if (failure) break;
+        }
+        w.texts.json += p.json;
+        w.texts.members += p.members;
+        w.texts.stations += p.stations;
+        w.texts.finite = w.texts.finite && p.finite;
+        fold(c, p.closures);
+        w.written();
+        {
+          const std::lock_guard<std::mutex> hold(mutex);
+          p.ready = false;
+          ++written;
+        }
+        changed.notify_all();
+      }
+    } catch (...) {
+      fail();
+    }
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return true;
+  }
+};
+
 }  // namespace
 
 void write_results(Session& s, int stations, const Stop* stop) {
@@ -395,20 +556,10 @@ void write_results(Session& s, int stations, const Stop* stop) {
   x.stations += "element,x,N,V,M,deflection\n";
   t += "  \"elements\":[";
   const std::int64_t count = s.reached >= Reached::input ? m.MENTS : 0;
-  MemberResult r;
-  double closure = 0.0;
-  std::int64_t closure_at = 0;
-  for (std::int64_t e = 1; e <= count; ++e) {
-    if (forces) {
-      member_result(m, static_cast<int>(e), &sup.end_forces[(e - 1) * 6], stations, r);
-      if (!(r.closure <= closure)) {
-        closure = r.closure;
-        closure_at = e;
-      }
-    }
-    write_element(x, m, e, forces ? &r : nullptr);
-    w.written();
-  }
+  ElementPass pass(w, m, sup, forces, stations, count);
+  pass.run();
+  const double closure = pass.closure;
+  const std::int64_t closure_at = pass.closure_at;
   t += count > 0 ? "\n  ],\n" : "],\n";
 
   // Every concentrated load line of the input, and those the analysis dropped.

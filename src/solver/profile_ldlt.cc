@@ -32,10 +32,8 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
+#include "io/process.h"
 #include "solver/profile.h"
 
 namespace corvane {
@@ -413,14 +411,6 @@ void run_share(Shared& sh, void (*work)(Shared&)) {
   }
 }
 
-int processors() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Threads pay when there is work enough for each, and when the blocks in work at once, one a
 // thread, span a small part of a column's height: a block waits for the columns of the blocks
 // before it only where its rows reach them.
@@ -433,7 +423,7 @@ int threads_for(const Profile& p, std::int64_t mean_height, int lanes) {
   }
   const double by_work = terms / kTermsPerThread;
   const double by_height = static_cast<double>(mean_height) / (2.0 * lanes);
-  return static_cast<int>(std::max(1.0, std::min({double(processors()), by_work, by_height})));
+  return static_cast<int>(std::max(1.0, std::min({double(usable_processors()), by_work, by_height})));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "results/results_file.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -316,6 +317,100 @@ TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
   EXPECT_EQ("", rows[1][9]);
   EXPECT_NEAR(24.0, std::stod(rows[1][10]), 1e-12);
   EXPECT_EQ("", rows[1][11]);
+}
+
+// A braced grid of `bays` × `storeys`: a frame with loads along its beams, or a truss with
+// nodal loads; numbered as a user writes it. The frame's last member lies between the first
+// two base nodes and has next to no bending stiffness: its deflection under its load is not
+// finite, while every displacement, end force and reaction is.
+std::string braced_grid(bool beam, int bays, int storeys) {
+  const int per_floor = bays + 1;
+  std::string node, ele, dof, load;
+  for (int n = 1; n <= per_floor * (storeys + 1); ++n) {
+    node += "NODE= " + std::to_string(n) + " : " + std::to_string(5.0 * ((n - 1) % per_floor)) +
+            " " + std::to_string(3.0 * ((n - 1) / per_floor)) + "\n";
+    dof += "NODE= " + std::to_string(n) + (n <= per_floor ? " : 000\n" : beam ? " : 111\n" : " : 110\n");
+    if (n > per_floor) load += "NODE= " + std::to_string(n) + " : 1 : 1.5\n";
+  }
+  int e = 0;
+  auto member = [&](int a, int b, int type) {
+    ele += "ELE= " + std::to_string(++e) + " : " + std::to_string(a) + " " + std::to_string(b) +
+           " : " + std::to_string(type) + "\n";
+  };
+  for (int f = 1; f <= storeys; ++f) {
+    for (int c = 1; c <= per_floor; ++c) member((f - 1) * per_floor + c, f * per_floor + c, 1);
+    for (int c = 1; c < per_floor; ++c) {
+      member(f * per_floor + c, f * per_floor + c + 1, 2);
+      if (beam) load += "ELE= " + std::to_string(e) + " GBL : 0.0 -4.0 0.0 -7.0\n";
+      member((f - 1) * per_floor + c, f * per_floor + c + 1, 1);
+    }
+  }
+  if (beam) {
+    member(1, 2, 3);
+    load += "ELE= " + std::to_string(e) + " GBL : 0.0 -40.0 0.0 -40.0\n";
+  }
+  return model_file(beam ? "B2D_LIN" : "T2D_LIN", per_floor * (storeys + 1), e, 3, node, ele,
+                    "TYP= 1 : 2.0E6 3.0E4\nTYP= 2 : 1.0E6 8.0E4\nTYP= 3 : 2.0E6 1.0E-307\n",
+                    dof, load);
+}
+
+// The element that checks.closure names, and the first element whose closure is the largest
+// in the members table.
+std::pair<long, long> closure_elements(const ResultsRun& run) {
+  const std::string json = run.json();
+  const std::string key = "\"closure\":{\"relative\":";
+  const std::size_t at = json.find("\"element\":", json.find(key));
+  const long named = std::strtol(json.c_str() + at + 10, nullptr, 10);
+  const std::string csv = run.dir.read(kResultsMembers);
+  long largest = 0;
+  double most = 0.0;
+  for (std::size_t line = csv.find('\n') + 1; line < csv.size(); line = csv.find('\n', line) + 1) {
+    std::size_t field = line;
+    for (int k = 0; k < 21; ++k) field = csv.find(',', field) + 1;  // column 22, closure
+    const double c = std::strtod(csv.c_str() + field, nullptr);
+    if (c > most) {
+      most = c;
+      largest = std::strtol(csv.c_str() + line, nullptr, 10);
+    }
+  }
+  return {named, largest};
+}
+
+TEST(ResultsFile, ElementsFormedSideBySideGiveTheBytesOfOnePass) {
+  // Some thousand elements, formed in pieces on several processors and on one: every byte of
+  // the four files is the same, the largest closure is named by its element, and a number
+  // that is not finite in the last piece only marks the file.
+  cpu_set_t all;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof all, &all));
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: the elements are formed in one pass";
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  }
+  for (bool beam : {true, false}) {
+    SCOPED_TRACE(beam ? "frame" : "truss");
+    const std::string input = braced_grid(beam, 18, 20);
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+    const ResultsRun alone(input);
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof all, &all));
+    const ResultsRun side_by_side(input);
+    EXPECT_EQ(0, alone.status);
+    EXPECT_EQ(0, side_by_side.status);
+    EXPECT_NE(std::string::npos, alone.json().find("\"element\":1100,"));
+    for (const char* f : kResultFiles) {
+      EXPECT_TRUE(alone.dir.read(f) == side_by_side.dir.read(f)) << f;
+    }
+    const auto [named, largest] = closure_elements(side_by_side);
+    EXPECT_EQ(largest, named);
+    if (beam) {
+      EXPECT_GT(largest, 0);  // a truss's closures are exact zeros
+    }
+    EXPECT_EQ(beam, side_by_side.json().find("\"finite\":false") != std::string::npos);
+  }
 }
 
 }  // namespace
