@@ -46,16 +46,8 @@ void OutputFile::open() {
 }
 
 void OutputFile::flush() {
-  const char* p = buf_.data();
-  std::size_t left = buf_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("error during write to", path_);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (write_all(fd_, buf_.data(), buf_.size()) < buf_.size()) {
+    fail("error during write to", path_);
   }
   buf_.clear();
 }
