@@ -4,6 +4,7 @@
 #include "export/cg_def.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -140,6 +141,36 @@ void cg_def_b2d(Session& s) {
   close_def(s, cg);
 }
 
+// Warns when a point of the deformed shape is not finite although the solution is: a finite
+// displacement magnified by an absurd SCGDEF can pass the largest double. The points are those
+// both the CG file and the table write; the first node, else the first element, is named.
+void warn_not_finite_shape(Session& s) {
+  const Model& m = s.m;
+  if (s.input_not_finite || s.results_not_finite) return;  // its cause has been warned of
+  auto finite = [](double X, double Y) { return std::isfinite(X) && std::isfinite(Y); };
+  std::string where;
+  for (std::int64_t n = 1; n <= m.NODES && where.empty(); ++n) {
+    if (!finite(m.XYNODE(n, 1) + m.SCGDEF * m.UVNODE(n, 1),
+                m.XYNODE(n, 2) + m.SCGDEF * m.UVNODE(n, 2))) {
+      where = "node " + std::to_string(n);
+    }
+  }
+  if (m.family() == Family::beam && m.NCGDEF != 1) {
+    for (std::int64_t e = 1; e <= m.MENTS && where.empty(); ++e) {
+      const MemberCurve c = member_curve(m, static_cast<int>(e));
+      for (int i = 1; i <= m.NCGDEF - 1 && where.empty(); ++i) {
+        const Point p = curve_point(c, m.SCGDEF, i * (c.L / m.NCGDEF));
+        if (!finite(p.X, p.Y)) where = element_place(m, e);
+      }
+    }
+  }
+  if (where.empty()) return;
+  s.shape_not_finite = true;
+  s.io.error_line("corvane: warning: the deformed shape is not finite at " + where +
+                  ": SCGDEF magnifies the displacements past the largest number; the results "
+                  "are not valid");
+}
+
 }  // namespace
 
 void cg_fd_def(Session& s) {
@@ -156,6 +187,7 @@ void cg_fd_def(Session& s) {
     if (m.family() == Family::beam) cg_def_b2d(s);
   }
   if (m.ICGXLS != 0) xls_def(s);
+  warn_not_finite_shape(s);
 }
 
 }  // namespace corvane

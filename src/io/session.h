@@ -40,11 +40,12 @@ struct Session {
 
   SyskStore sysk_store = SyskStore::profile;
 
-  // Values that are not finite (an infinity or a NaN): a number read from the input, or one
-  // of the solution or the member end forces. Every output is written as always, each with a
+  // Values that are not finite (an infinity or a NaN): a number read from the input, one
+  // of the solution or the member end forces, or a point of the deformed shape. Every output is written as always, each with a
   // warning on standard error, but the run ends with status 1: its results are not valid.
   bool input_not_finite = false;
   bool results_not_finite = false;
+  bool shape_not_finite = false;  // the deformed shape of the CG file and the table
   Reached reached = Reached::start;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not

@@ -160,7 +160,7 @@ int run_program(Platform& io, const Options& options) {
       s.con.list({"**************************************************"});
       wait_enter(s);
       // Every output is complete, but a value that is not finite makes its results invalid.
-      if (s.input_not_finite || s.results_not_finite) status = 1;
+      if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where.
       io.error_line(st.line());

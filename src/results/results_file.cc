@@ -590,9 +590,9 @@ void write_results(Session& s, int stations, const Stop* stop) {
     t += "null\n}\n";
   } else {
     const Equilibrium q = equilibrium(m, sup);
-    // A value read from the input, or one of the solution, that is not finite makes every
-    // result invalid, whether or not it reached this file.
-    if (s.input_not_finite || s.results_not_finite) x.finite = false;
+    // A value read from the input, one of the solution, or a point of the deformed shape that
+    // is not finite makes every result invalid, whether or not it reached this file.
+    if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) x.finite = false;
     const bool ok = q.relative <= kResultsTolerance && closure <= kResultsTolerance &&
                     sup.residual <= kResultsTolerance;
     t += "{\n    \"equilibrium\":{";
