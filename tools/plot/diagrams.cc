@@ -812,7 +812,10 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelS
       if (k == 2) {
         const double start = std::atan2(o.y, o.x) * 180.0 / 3.14159265358979323846;
         moment_arrow(out, c, 22.0, *r > 0.0, start);
-        label = {c + 26.0 * o + 26.0 * t + P{0.0, 4.0}, label_number(std::fabs(*r)), "start",
+        // In the quarter between the outward line and t, written away from the circle: the
+        // arrowhead of a counter-clockwise moment ends on the t side, next to the label.
+        const P at = c + 26.0 * o + 26.0 * t + P{0.0, 4.0};
+        label = {at, label_number(std::fabs(*r)), (o + t).x < 0.0 ? "end" : "start",
                  std::fabs(*r)};
       } else {
         const P axis = k == 0 ? P{1.0, 0.0} : P{0.0, -1.0};

@@ -259,6 +259,64 @@ TEST(PlotDiagram, ReactionsAndLoadsPointTheWayTheyAct) {
   EXPECT_NE(std::string::npos, doc.find(">10.00</text>"));
 }
 
+TEST(PlotDiagram, MomentReactionsTurnTheWayTheyActWithTheirValueClearOfTheArrowhead) {
+  // A member fixed at node 1, running from it to the right, to the left, up and down, so that
+  // the support faces each of the four ways; the support's moment either way round.
+  struct Case {
+    double dx, dy;
+  };
+  for (const Case c : {Case{6, 0}, Case{-6, 0}, Case{0, 6}, Case{0, -6}}) {
+    for (const double mz : {35.0, -35.0}) {
+      SCOPED_TRACE("member towards (" + std::to_string(c.dx) + ", " + std::to_string(c.dy) +
+                   "), moment " + std::to_string(mz));
+      Results res = beam();
+      res.node_list[0].reaction = {0.0, 30.0, mz};
+      res.node_list[1].reaction = {};
+      res.node_list[1].x = c.dx;
+      res.node_list[1].y = c.dy;
+      res.element_list[0].cos = c.dx / 6.0;
+      res.element_list[0].sin = c.dy / 6.0;
+      res.element_list[0].load = {};
+      const std::string doc = plot::diagram_document(res, Diagram::M);
+      EXPECT_EQ("", xml_complaint(doc));
+      const PageMap map(doc);
+      const Point centre = {map.left + (0.0 - map.xmin) * map.scale,
+                            map.top + (map.ymax - 0.0) * map.scale};
+      // The arc, then the arrowhead: a wing, the tip, the other wing.
+      const std::string key = "class=\"reaction\" data-node=\"1\" data-slot=\"3\"";
+      const std::size_t g = doc.find(key);
+      ASSERT_NE(std::string::npos, g);
+      const std::size_t p = doc.find("d=\"", g);
+      const std::string d = doc.substr(p, doc.find('"', p + 3) - p);
+      const std::vector<Point> pts = path_points(
+          std::regex_replace(d, std::regex("A[-0-9. ]+ ([-0-9.]+ [-0-9.]+)"), "L$1"));
+      ASSERT_EQ(5u, pts.size());
+      const Point tip = pts[3], wing1 = pts[2], wing2 = pts[4];
+      EXPECT_NEAR(22.0, std::hypot(tip.x - centre.x, tip.y - centre.y), 0.02);
+      // The way the arrowhead travels, turned about the node: counter-clockwise in the model's
+      // axes (Y up) for a positive moment.
+      const Point travel = {tip.x - 0.5 * (wing1.x + wing2.x), tip.y - 0.5 * (wing1.y + wing2.y)};
+      const double turn_page = (tip.x - centre.x) * travel.y - (tip.y - centre.y) * travel.x;
+      EXPECT_EQ(mz > 0.0, -turn_page > 0.0);
+      // The value: written near the node, and its glyphs cover none of the arrowhead.
+      static const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"( text-anchor=\"(\\w+)\")?>35.00</text>");
+      const std::size_t lg = doc.find("<g class=\"labels\"", g);
+      std::smatch m;
+      const std::string labels = doc.substr(lg, doc.find("</g>", lg) - lg);
+      ASSERT_TRUE(std::regex_search(labels, m, text)) << labels;
+      const double x = std::stod(m[1]), y = std::stod(m[2]), w = 0.62 * 11.0 * 5;
+      const std::string anchor = m[4].matched ? m[4].str() : "middle";
+      const double x0 = anchor == "start" ? x : anchor == "end" ? x - w : x - w / 2;
+      EXPECT_LT(std::hypot(x0 + w / 2 - centre.x, y - 4 - centre.y), 70.0);
+      for (const Point q : {tip, wing1, wing2}) {
+        EXPECT_FALSE(q.x > x0 - 1 && q.x < x0 + w + 1 && q.y > y - 9 && q.y < y + 3)
+            << "arrowhead point " << q.x << " " << q.y << " under the label at " << x << " " << y
+            << " (" << anchor << ")";
+      }
+    }
+  }
+}
+
 TEST(PlotDiagram, HingesWhereTranslationsAreLinked) {
   Results res = beam();
   // A third node at node 2's place that shares its X and Y equations (codes A B 1 and A B 1).
