@@ -260,7 +260,14 @@ void write_element(Texts& w, const Model& m, std::int64_t e, const MemberResult*
   append_int(t, b);
   t += "],\"section_type\":";
   append_int(t, type);
-  t += ',';
+  // The element's equation of each end slot, in element slot order (0 restrained); in the
+  // node form those of its nodes. JSON only.
+  t += ",\"equations\":[";
+  for (int k = 1; k <= m.NDOFEL; ++k) {
+    if (k > 1) t += ',';
+    append_int(t, m.NEQELE(e, k));
+  }
+  t += "],";
   append_int(csv, e);
   Texts::cell_int(csv, a);
   Texts::cell_int(csv, b);

@@ -13,6 +13,7 @@ import csv
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -88,6 +89,29 @@ def check_tables(folder, doc, where):
     return problems
 
 
+def check_element_equations(console, doc, where):
+    """Each element's equations are those the console lists on its element line; in the node
+    form they are also its nodes' equations, A's then B's."""
+    problems = []
+    listed = {int(m.group(1)): [int(v) for v in m.group(2).split()]
+              for m in re.finditer(rb" element <:\s*(\d+) >   dof# :([ 0-9]+)", console)}
+    nodes = {n["node"]: n for n in doc["nodes"]}
+    if doc["elements"]:
+        counts["elements_checked"] += 1
+    for e in doc["elements"]:
+        eq = e["equations"]
+        if listed.get(e["element"]) != eq:
+            problems.append(f"{where}: element {e['element']} equations {eq}, console "
+                            f"{listed.get(e['element'])}")
+        a, b = (nodes[n]["equations"] for n in e["nodes"])
+        if doc["model"]["numbering"] == "node" and a + b != eq:
+            problems.append(f"{where}: element {e['element']} equations {eq}, nodes {a} {b}")
+    return problems
+
+
+counts = {"complete": 0, "stopped": 0, "none": 0, "warned": 0, "elements_checked": 0}
+
+
 def main():
     exe, root = sys.argv[1], sys.argv[2]
     with open(os.path.join(root, "docs", "results.schema.json")) as f:
@@ -107,7 +131,6 @@ def main():
                 inputs.append((f"{group}/{name}", os.path.join(d, "corvane_inp.txt")))
 
     problems = []
-    counts = {"complete": 0, "stopped": 0, "none": 0, "warned": 0}
     for where, path in inputs:
         with tempfile.TemporaryDirectory() as folder:
             shutil.copy(path, os.path.join(folder, "corvane_inp.txt"))
@@ -142,10 +165,12 @@ def main():
                 else:
                     counts["warned"] += bool(listed)
             problems += check_tables(folder, doc, where)
+            problems += check_element_equations(run.stdout, doc, where)
     for p in problems:
         print(p)
     print(f"{len(inputs)} runs: {counts['complete']} complete, {counts['stopped']} stopped, "
-          f"{counts['none']} without results, {counts['warned']} with input warnings; "
+          f"{counts['none']} without results, {counts['warned']} with input warnings, "
+          f"{counts['elements_checked']} with element equations against the console; "
           f"{len(problems)} problems")
     # Both endings must have been seen, or the check proves less than it says.
     if counts["complete"] < 5 or counts["stopped"] < 5:
