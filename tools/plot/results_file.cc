@@ -121,6 +121,13 @@ ElementResult read_element(JsonReader& r) {
       e.b = static_cast<int>(ab[1]);
     } else if (key == "section_type") {
       e.section_type = r.integer();
+    } else if (key == "equations") {
+      if (r.null()) return;
+      r.array([&] { e.equations.push_back(r.integer()); });
+      if (e.equations.size() != 4 && e.equations.size() != 6) {
+        r.fail("an element has " + std::to_string(e.equations.size()) +
+               " equation numbers, not 4 or 6");
+      }
     } else if (key == "length") {
       e.length = r.number();
     } else if (key == "cos") {

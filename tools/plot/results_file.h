@@ -63,6 +63,9 @@ struct ElementResult {
   int element = 0;
   int a = 0, b = 0;  // node numbers of ends A and B
   int section_type = 0;
+  /// The equation of each end slot in element slot order (A's slots, then B's; 0
+  /// restrained); empty when the file gives none.
+  std::vector<int> equations;
   double length = 0.0, cos = 1.0, sin = 0.0, EA = 0.0;
   std::optional<double> EI;
   std::vector<double> end_forces_global, end_forces_local;  // element slot order

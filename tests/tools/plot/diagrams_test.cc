@@ -13,6 +13,7 @@
 
 #include "plot/results_file.h"
 #include "plot_fixture.h"
+#include "run_executable.h"
 #include "test_support.h"
 
 namespace corvane::testing {
@@ -317,22 +318,123 @@ TEST(PlotDiagram, MomentReactionsTurnTheWayTheyActWithTheirValueClearOfTheArrowh
   }
 }
 
-TEST(PlotDiagram, HingesWhereTranslationsAreLinked) {
+/// The results of a real run of `input` (corvane --results in a fresh folder).
+Results run_results(const std::string& input) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", input);
+  const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
+  EXPECT_NE(2, run.status) << run.err;
+  return plot::parse_results(dir.read("corvane_res.json"), "r.json");
+}
+
+/// An input of beams along X: nodes at (x, 0), elements A B, the (DOF) and (LOAD) lines.
+std::string beam_input(int numbering, const std::vector<double>& xs,
+                       const std::vector<std::pair<int, int>>& elements, const std::string& dof,
+                       const std::string& load) {
+  std::string in = "(MEMO)\nbeams\nEND\n(SYSTEM)\nINPNEQ = " + std::to_string(numbering) +
+                   "\nMENTS = " + std::to_string(elements.size()) + "\nNODES = " +
+                   std::to_string(xs.size()) + "\nNSECTS = 1\nEND\n(NODE)\n";
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    in += "NODE= " + std::to_string(i + 1) + " : " + std::to_string(xs[i]) + " 0.0\n";
+  }
+  in += "END\n(ELE)\n";
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    in += "ELE= " + std::to_string(i + 1) + " : " + std::to_string(elements[i].first) + " " +
+          std::to_string(elements[i].second) + " : 1\n";
+  }
+  return in + "END\n(SECTYP)\nTYP= 1 : 20000.0 1500.0\nEND\n(DOF)\n" + dof + "END\n(LOAD)\n" +
+         load + "END\n(QUIT)\n";
+}
+
+TEST(PlotDiagram, HingesAndLoadsOnEquationsFromTheElementEndsInBothNumberings) {
+  // Beams along X in real runs: where the picture must draw a hinge, and where the one
+  // concentrated load arrow stands (node, slot; the load is -15 or a moment of 5).
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<int> hinges;
+    int node, slot;
+  };
+  const std::vector<Case> cases = {
+      {"element form, propped cantilever, rigid at the loaded node",
+       beam_input(1, {0, 3, 6}, {{1, 2}, {2, 3}}, "ELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 3 4 0 5\n",
+                  "NEQ= 2 : -15.0\n"),
+       {}, 2, 2},
+      {"element form, cantilever and span joined by a hinge of the ends' rotations",
+       beam_input(1, {0, 4, 7}, {{1, 2}, {2, 3}}, "ELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 4 5 0 6\n",
+                  "NEQ= 2 : -15.0\n"),
+       {2}, 2, 2},
+      {"element form, a hinge over a support (both ends held in Y), a moment on it; the "
+       "pinned ends, held in X and Y at two nodes, are not joined",
+       beam_input(1, {0, 4, 8}, {{1, 2}, {2, 3}}, "ELE= 1 : 0 0 1 2 0 3\nELE= 2 : 2 0 4 0 0 5\n",
+                  "NEQ= 4 : 5.0\n"),
+       {2}, 2, 3},
+      {"element form, one end clamped at an inner support and the other pinned there",
+       beam_input(1, {0, 4, 8}, {{1, 2}, {2, 3}}, "ELE= 1 : 0 0 1 2 0 0\nELE= 2 : 2 0 3 4 0 5\n",
+                  "NEQ= 3 : 5.0\n"),
+       {2}, 2, 3},
+      {"node form, two nodes at one point linked in X and Y",
+       beam_input(0, {0, 4, 7, 4}, {{1, 2}, {4, 3}},
+                  "NODE= 1 : 000\nNODE= 2 : AB1\nNODE= 3 : 101\nNODE= 4 : AB1\n",
+                  "NODE= 2 : 2 : -15.0\n"),
+       {2, 4}, 2, 2},
+      {"node form, two nodes at one point linked in all three slots (a rigid joint)",
+       beam_input(0, {0, 3, 6, 3}, {{1, 2}, {4, 3}},
+                  "NODE= 1 : 000\nNODE= 2 : ABC\nNODE= 3 : 101\nNODE= 4 : ABC\n",
+                  "NODE= 4 : 2 : -15.0\n"),
+       {}, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Results res = run_results(c.input);
+    ASSERT_FALSE(res.stopped);
+    EXPECT_EQ(c.hinges, plot::hinge_nodes(res));
+    const std::string doc = plot::diagram_document(res, Diagram::M);
+    EXPECT_EQ("", xml_complaint(doc));
+    std::size_t circles = 0, loads = 0;
+    for (std::size_t p = doc.find("<circle data-node="); p != std::string::npos;
+         p = doc.find("<circle data-node=", p + 1)) {
+      ++circles;
+    }
+    for (std::size_t p = doc.find("class=\"nodal-load\""); p != std::string::npos;
+         p = doc.find("class=\"nodal-load\"", p + 1)) {
+      ++loads;
+    }
+    EXPECT_EQ(c.hinges.empty() ? 0u : 1u, circles) << "one circle a place";
+    EXPECT_EQ(1u, loads) << "the load drawn once";
+    if (c.slot == 2) {
+      const auto [tail, tip] = arrow_of(doc, "nodal-load", c.node, 2);
+      EXPECT_GT(tip.y, tail.y);  // down the page
+      const PageMap map(doc);
+      const plot::NodeResult* n = res.node(c.node);
+      EXPECT_NEAR(map.left + (n->x - map.xmin) * map.scale, tip.x, 0.01) << "at its node";
+    } else {
+      EXPECT_NE(std::string::npos,
+                doc.find("class=\"nodal-load\" data-node=\"" + std::to_string(c.node) +
+                         "\" data-slot=\"3\""));
+    }
+  }
+}
+
+TEST(PlotDiagram, HingesFromTheNodesWhenTheFileGivesNoEquationsPerElement) {
+  // A file without element equations (an earlier one of the node form): node 3 stands at
+  // node 2's place and shares its X and Y equations; an element meets each.
   Results res = beam();
-  // A third node at node 2's place that shares its X and Y equations (codes A B 1 and A B 1).
   res.node_list[1].equations = std::array<int, 3>{2, 4, 3};
   plot::NodeResult third = res.node_list[1];
   third.node = 3;
   third.equations = std::array<int, 3>{2, 4, 5};
   res.node_list.push_back(third);
+  plot::ElementResult back = res.element_list[0];
+  back.element = 2;
+  back.a = 3;
+  back.b = 1;
+  res.element_list.push_back(back);
   EXPECT_EQ((std::vector<int>{2, 3}), plot::hinge_nodes(res));
-  const std::string doc = plot::diagram_document(res, Diagram::M);
-  const std::size_t g = doc.find("<g id=\"hinges\"");
-  ASSERT_NE(std::string::npos, g);
-  const std::string hinges = doc.substr(g, doc.find("</g>", g) - g);
-  EXPECT_EQ(1u, path_points(std::regex_replace(hinges, std::regex("<circle[^>]*>"), "M0 0")).size())
-      << "one circle at the shared place";
-  // The element form gives no equations per node: no hinges are guessed.
+  // The same rotation equation: joined rigidly, no hinge.
+  res.node_list[2].equations = std::array<int, 3>{2, 4, 3};
+  EXPECT_TRUE(plot::hinge_nodes(res).empty());
+  // No equations at all: no hinges are guessed.
   for (plot::NodeResult& n : res.node_list) n.equations.reset();
   EXPECT_TRUE(plot::hinge_nodes(res).empty());
 }
