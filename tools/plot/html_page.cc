@@ -186,7 +186,7 @@ std::string html_page(const Results& res) {
   out += "</style>\n</head>\n<body>\n<header>\n<h1>corvane results</h1>\n";
   if (res.stopped) {
     out += "<p id=\"stopped\" class=\"bad\">The run stopped: ";
-    html_text(out, res.stop_message);
+    html_text(out, res.stop_text());
     out += ". Only what was computed before the stop is shown.</p>\n";
   }
   out += "<pre id=\"memo\">";

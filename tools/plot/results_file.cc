@@ -2,6 +2,7 @@
 #include "plot/results_file.h"
 
 #include "plot/json_reader.h"
+#include "plot/text.h"
 
 namespace corvane::plot {
 namespace {
@@ -260,6 +261,8 @@ void read_checks(JsonReader& r, Checks& c) {
 }
 
 }  // namespace
+
+std::string_view Results::stop_text() const { return trim(stop_message); }
 
 const NodeResult* Results::node(int number) const {
   const std::size_t i = static_cast<std::size_t>(number) - 1;

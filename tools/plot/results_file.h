@@ -103,6 +103,8 @@ struct Results {
   Checks checks;
 
   bool beams() const { return family == "B2D_LIN"; }
+  /// The stop message as a sentence shows it: without the blanks the console puts before it.
+  std::string_view stop_text() const;
   /// The node of the given number, nullptr when the file has none.
   const NodeResult* node(int number) const;
 };

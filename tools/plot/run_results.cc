@@ -33,7 +33,7 @@ int run_results(Platform& io, const Request& request) {
       for (const ElementResult& e : res.element_list) stations = stations || !e.stations.empty();
       if (!stations) {
         throw PlotError{std::string(kResultsFile) + " has no internal forces to draw" +
-                        (res.stopped ? " (the run stopped: " + res.stop_message + ")" : "")};
+                        (res.stopped ? " (the run stopped: " + std::string(res.stop_text()) + ")" : "")};
       }
     }
     std::string done;

@@ -416,6 +416,37 @@ TEST(PlotDiagram, HingesAndLoadsOnEquationsFromTheElementEndsInBothNumberings) {
   }
 }
 
+TEST(PlotDiagram, AStoppedRunDrawsItsSupportsFromTheEquationNumbers) {
+  // A pin, a hinge and a roller in a row: a mechanism, so the decomposition stops the run and
+  // the file has no reactions, in both forms of the numbering.
+  const std::string node_form =
+      beam_input(0, {0, 3, 6, 3}, {{1, 2}, {4, 3}},
+                 "NODE= 1 : 001\nNODE= 2 : AB1\nNODE= 3 : 101\nNODE= 4 : AB1\n",
+                 "NODE= 2 : 2 : -15.0\n");
+  const std::string element_form =
+      beam_input(1, {0, 3, 6}, {{1, 2}, {2, 3}}, "ELE= 1 : 0 0 1 2 3 4\nELE= 2 : 2 3 5 6 0 7\n",
+                 "NEQ= 3 : -15.0\n");
+  for (const std::string& input : {node_form, element_form}) {
+    const Results res = run_results(input);
+    ASSERT_TRUE(res.stopped);
+    ASSERT_EQ(2u, res.element_list.size()) << "stopped after the input was read";
+    for (const plot::NodeResult& n : res.node_list) {
+      for (const auto& r : n.reaction) EXPECT_FALSE(r.has_value());
+    }
+    const std::vector<plot::Support> s = plot::supports_of(res);
+    ASSERT_EQ(2u, s.size());
+    EXPECT_EQ(1, s[0].node);
+    EXPECT_STREQ("pin", s[0].kind);
+    EXPECT_EQ(3, s[1].node);
+    EXPECT_STREQ("roller-x", s[1].kind);
+    EXPECT_FALSE(plot::hinge_nodes(res).empty());
+    const std::string page = plot::diagram_document(res, Diagram::M);
+    EXPECT_EQ("", xml_complaint(page));
+    EXPECT_NE(std::string::npos, page.find("data-node=\"3\" data-kind=\"roller-x\""));
+    EXPECT_EQ(std::string::npos, page.find("class=\"reaction\""));
+  }
+}
+
 TEST(PlotDiagram, HingesFromTheNodesWhenTheFileGivesNoEquationsPerElement) {
   // A file without element equations (an earlier one of the node form): node 3 stands at
   // node 2's place and shares its X and Y equations; an element meets each.

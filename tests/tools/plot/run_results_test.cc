@@ -66,11 +66,11 @@ TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
   MemoryPlatform stopped(dir.path());
   EXPECT_EQ(1, plot::run_results(stopped, {{plot::Diagram::M}, false}));
   EXPECT_EQ("corvane-plot: corvane_res.json has no internal forces to draw (the run stopped: "
-            " error: ESPAN=0.0 /B2D_LIN)\n",
+            "error: ESPAN=0.0 /B2D_LIN)\n",
             stopped.errors);
   MemoryPlatform page(dir.path());
   EXPECT_EQ(0, plot::run_results(page, {{}, true})) << page.errors;
-  EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find("The run stopped:  error: ESPAN=0.0 /B2D_LIN."));
+  EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find("The run stopped: error: ESPAN=0.0 /B2D_LIN."));
 
   std::filesystem::remove(dir.file("corvane_res.html"));
   dir.write("corvane_res.json", "{\"format\": \"corvane-results\",\n\"nodes\": [}");
