@@ -196,10 +196,15 @@ std::string html_page(const Results& res) {
   }
   out += "</pre>\n<p id=\"counts\">";
   html_text(out, res.family);
-  out += " model: <b>" + std::to_string(res.nodes) + "</b> nodes, <b>" +
-         std::to_string(res.elements) + "</b> members, <b>" +
-         std::to_string(res.section_types) + "</b> section types, <b>" +
-         std::to_string(res.equations) + "</b> equations; units are those of the input.</p>\n";
+  // Each count in bold, its word after it: "<b>1</b> member".
+  auto bold = [](long long n, std::string_view word) {
+    const std::string c = counted(n, word);
+    const std::size_t blank = c.find(' ');
+    return "<b>" + c.substr(0, blank) + "</b>" + c.substr(blank);
+  };
+  out += " model: " + bold(res.nodes, "node") + ", " + bold(res.elements, "member") + ", " +
+         bold(res.section_types, "section type") + ", " + bold(res.equations, "equation") +
+         "; units are those of the input.</p>\n";
   out += "</header>\n<main>\n<section id=\"view\">\n<div class=\"controls\">\n";
   for (Diagram d : kDiagrams) {
     const std::string l = diagram_letter(d);

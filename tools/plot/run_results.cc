@@ -7,6 +7,7 @@
 #include "plot/folder.h"
 #include "plot/html_page.h"
 #include "plot/results_file.h"
+#include "plot/text.h"
 
 namespace corvane::plot {
 
@@ -41,13 +42,14 @@ int run_results(Platform& io, const Request& request) {
       const std::string name = diagram_file(d);
       write_new(io, name, diagram_document(res, d));
       done += "corvane-plot: wrote " + io.path(name) + " (" + diagram_letter(d) +
-              " diagram of " + std::to_string(res.element_list.size()) + " members)\n";
+              " diagram of " + counted(static_cast<long long>(res.element_list.size()), "member") +
+              ")\n";
     }
     if (request.html) {
       write_new(io, kPageFile, html_page(res));
       done += "corvane-plot: wrote " + io.path(kPageFile) + " (results page of " +
-              std::to_string(res.node_list.size()) + " nodes and " +
-              std::to_string(res.element_list.size()) + " members)\n";
+              counted(static_cast<long long>(res.node_list.size()), "node") + " and " +
+              counted(static_cast<long long>(res.element_list.size()), "member") + ")\n";
     }
     io.console_write(done);
     io.console_flush();

@@ -68,6 +68,20 @@ std::optional<double> whole_real(std::string_view word) {
   return v;
 }
 
+std::string counted(long long n, std::string_view word, const char* plural) {
+  std::string out = std::to_string(n);
+  out += ' ';
+  if (n == 1) {
+    out += word;
+  } else if (plural != nullptr) {
+    out += plural;
+  } else {
+    out += word;
+    out += 's';
+  }
+  return out;
+}
+
 std::string xml_escaped(std::string_view text) {
   std::string out;
   for (char c : text) {

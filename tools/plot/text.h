@@ -21,6 +21,9 @@ int split_words(std::string_view line, std::string_view* out, int max);
 std::optional<int> whole_int(std::string_view word);
 /// The finite real number that fills `word` (a leading "+" allowed).
 std::optional<double> whole_real(std::string_view word);
+/// The count and the word, the word in the plural unless the count is 1: "1 member",
+/// "2 members" (`plural` is the word and an "s" when null).
+std::string counted(long long n, std::string_view word, const char* plural = nullptr);
 /// `text` with "&", "<", ">" and '"' written as XML entities, for SVG and HTML text.
 std::string xml_escaped(std::string_view text);
 

@@ -26,15 +26,20 @@ TEST(PlotResultsRun, WritesWhatIsAskedAndNeverOverwrites) {
   MemoryPlatform io(dir.path());
   plot::Request all{{plot::Diagram::M, plot::Diagram::V}, true};
   ASSERT_EQ(0, plot::run_results(io, all)) << io.errors;
-  EXPECT_EQ("corvane-plot: wrote " + dir.file("corvane_plot_M.svg") + " (M diagram of 1 members)\n" +
-                "corvane-plot: wrote " + dir.file("corvane_plot_V.svg") + " (V diagram of 1 members)\n" +
+  EXPECT_EQ("corvane-plot: wrote " + dir.file("corvane_plot_M.svg") + " (M diagram of 1 member)\n" +
+                "corvane-plot: wrote " + dir.file("corvane_plot_V.svg") + " (V diagram of 1 member)\n" +
                 "corvane-plot: wrote " + dir.file("corvane_res.html") +
-                " (results page of 2 nodes and 1 members)\n",
+                " (results page of 2 nodes and 1 member)\n",
             io.console);
   EXPECT_FALSE(dir.exists("corvane_plot_N.svg"));
   EXPECT_FALSE(dir.exists("corvane_plot.svg"));
   EXPECT_EQ("", xml_complaint(dir.read("corvane_plot_M.svg")));
   EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find("</html>\r\n"));
+  // The counts of the model, each word in the number of its count.
+  EXPECT_NE(std::string::npos,
+            dir.read("corvane_res.html")
+                .find("model: <b>2</b> nodes, <b>1</b> member, <b>1</b> section type, "
+                      "<b>3</b> equations;"));
 
   // Any of the files there already: nothing at all is written, the others stay as they are.
   std::filesystem::remove(dir.file("corvane_plot_V.svg"));
@@ -105,8 +110,8 @@ TEST(PlotResultsRun, CommandLine) {
   const ExeResult twice =
       run_executable(CORVANE_PLOT_EXE, {"--diagram", "V", "--html", "--diagram", "V"}, dir.path());
   EXPECT_EQ(0, twice.status) << twice.err;
-  EXPECT_EQ("corvane-plot: wrote corvane_plot_V.svg (V diagram of 1 members)\n"
-            "corvane-plot: wrote corvane_res.html (results page of 2 nodes and 1 members)\n",
+  EXPECT_EQ("corvane-plot: wrote corvane_plot_V.svg (V diagram of 1 member)\n"
+            "corvane-plot: wrote corvane_res.html (results page of 2 nodes and 1 member)\n",
             twice.out);
 }
 
