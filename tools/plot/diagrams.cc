@@ -1130,6 +1130,8 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
     if (sc.diagram_scale[k] > 0.0) {
       l += "; 50 px = " + label_number(50.0 / sc.diagram_scale[k]) + ", largest |" +
            diagram_letter(d) + "| " + label_number(sc.diagram_peak[k]);
+    } else if (res.stopped) {
+      l += "; not computed: the run stopped";
     } else {
       l += "; zero on every member";
     }

@@ -444,6 +444,9 @@ TEST(PlotDiagram, AStoppedRunDrawsItsSupportsFromTheEquationNumbers) {
     EXPECT_EQ("", xml_complaint(page));
     EXPECT_NE(std::string::npos, page.find("data-node=\"3\" data-kind=\"roller-x\""));
     EXPECT_EQ(std::string::npos, page.find("class=\"reaction\""));
+    // The legend does not call forces that were never computed zero.
+    EXPECT_NE(std::string::npos, page.find("not computed: the run stopped"));
+    EXPECT_EQ(std::string::npos, page.find("zero on every member"));
   }
 }
 
