@@ -7,6 +7,7 @@
 // std::to_chars, which rounds the exact binary value to nearest, ties to even.
 #include "io/record.h"
 
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -240,9 +241,56 @@ std::string_view int_text(char (&buf)[24], std::int64_t v) {
   return {p, static_cast<std::size_t>(end - p)};
 }
 
+// The powers of ten that are doubles exactly.
+constexpr double exact_tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The quick way of round_digits for up to 15 digits: |x| times or divided by an exact power
+/// of ten is one correctly rounded operation, and rounding is monotonic, so where n + 1/2 and
+/// the bounds 10^(digits-1) and 10^digits are doubles (all of them below 2^52) the scaled
+/// double lies on the same side of each as the exact scaled value, or on it. Only a scaled
+/// value of exactly n + 1/2 leaves the rounding open (the exact value may be a tie or just
+/// off one). Returns false (nothing decided) then, and for a scale with no exact power of ten;
+/// the caller then asks std::to_chars.
+bool round_digits_quick(double ax, int digits, char* out_digits, int& exponent10) {
+  if (digits > 15 || !(ax >= 1e-280 && ax < 1e280)) return false;
+  // ax lies in [2^e2, 2^(e2+1)) (a normal double here), so floor(log10(ax)) is e10 or
+  // e10 + 1, with e10 = floor(e2 log10(2)) in integers.
+  const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(ax) >> 52) & 0x7ff) - 1023;
+  int e10 = (e2 * 78913) >> 18;
+  const double top = exact_tens[digits];
+  const double bottom = exact_tens[digits - 1];
+  double y = 0.0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int k = digits - 1 - e10;  // the scale that brings ax to [10^(digits-1), 10^digits)
+    if (k > 22 || k < -22) return false;
+    y = k >= 0 ? ax * exact_tens[k] : ax / exact_tens[-k];
+    if (y < top) break;
+    ++e10;
+  }
+  if (!(y >= bottom && y < top)) return false;
+  auto n = static_cast<std::uint64_t>(y);
+  const double frac = y - static_cast<double>(n);  // exact: y < 2^53
+  if (frac == 0.5) return false;
+  if (frac > 0.5) ++n;
+  if (n == static_cast<std::uint64_t>(top)) {  // 9.99..95 rounded up to 10.0
+    n /= 10;
+    ++e10;
+  }
+  for (int k = digits - 1; k >= 0; --k) {
+    out_digits[k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  exponent10 = e10;
+  return true;
+}
+
 /// Rounds |x| (finite, non-zero) to `digits` significant digits: writes the digits to
 /// `out_digits` and returns the decimal exponent of the form d.ddd.
 int round_digits(double ax, int digits, char* out_digits) {
+  int e10 = 0;
+  if (round_digits_quick(ax, digits, out_digits, e10)) return e10;
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, digits - 1);
   assert(r.ec == std::errc());

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -91,6 +95,74 @@ TEST(RecordEditE, Fields) {
     EXPECT_EQ(std::string("#").append(c.expected), out)
         << "x=" << c.x << " " << c.letter << c.w << "." << c.d;
   }
+}
+
+// The Ew.d field of x built from std::to_chars's rounding to d digits (the exact binary value
+// rounded to nearest, ties to even): "d.ddde+XX" becomes "0.dddd" and the exponent plus one.
+std::string e_field_by_to_chars(double x, int d) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, d - 1);
+  const std::string text(buf, r.ptr);
+  const std::size_t e_at = text.find('e');
+  std::string digits = text.substr(0, 1) + (d > 1 ? text.substr(2, e_at - 2) : "");
+  int e = std::stoi(text.substr(e_at + 1)) + (x == 0.0 ? 0 : 1);
+  char exp[24];
+  if (e >= -99 && e <= 99) std::snprintf(exp, sizeof exp, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
+  else std::snprintf(exp, sizeof exp, "%c%03d", e < 0 ? '-' : '+', std::abs(e));
+  const std::string field = std::string(x < 0 ? "-" : "") + "0." + digits + exp;
+  return std::string(static_cast<std::size_t>(d + 10) - field.size(), ' ') + field;
+}
+
+// The field editor rounds most values without std::to_chars; every value, of every size,
+// and those next to a rounding half above all, must come out as std::to_chars rounds it.
+TEST(RecordEditE, RoundsAsToCharsOnMillionsOfDoubles) {
+  std::mt19937_64 random(20261224);
+  const int digit_counts[] = {1, 2, 4, 5, 8, 11, 14, 15, 16, 17};
+  std::vector<double> values;
+  // Random bit patterns (every magnitude, denormals, both signs) ...
+  for (int k = 0; k < 400000; ++k) {
+    const double x = std::bit_cast<double>(random());
+    if (std::isfinite(x)) values.push_back(x);
+  }
+  // ... values of the sizes a report shows ...
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> power(-25, 25);
+  for (int k = 0; k < 800000; ++k) values.push_back(mantissa(random) * std::pow(10.0, power(random)));
+  // ... and the neighbours of decimal halves at d digits (n + 1/2) * 10^p, exact ties included.
+  std::uniform_int_distribution<std::int64_t> whole(1, 99999999999999);
+  for (int k = 0; k < 200000; ++k) {
+    const int d = 1 + k % 15;
+    std::int64_t n = whole(random);
+    while (n >= static_cast<std::int64_t>(std::pow(10.0, d))) n /= 10;
+    const double half = (static_cast<double>(n) + 0.5) * std::pow(10.0, power(random) - d);
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(std::nextafter(half, inf));
+    const double exact_tie = static_cast<double>(n) + 0.5;  // n.5 itself, a tie at its digits
+    values.push_back(exact_tie);
+  }
+  // ... and the ends of the ranges: powers of ten and their neighbours, 9.99..95 carries.
+  for (int p = -30; p <= 30; ++p) {
+    const double t = std::pow(10.0, p);
+    for (const double x : {t, std::nextafter(t, 0.0), std::nextafter(t, inf), 9.9999999999999995 * t,
+                           0.99995 * t, 0.999995 * t}) {
+      values.push_back(x);
+      values.push_back(-x);
+    }
+  }
+  long mismatches = 0;
+  std::size_t k = 0;
+  for (const double x : values) {
+    const int d = digit_counts[k++ % std::size(digit_counts)];
+    std::string out;
+    edit_e(out, x, d + 10, d);
+    const std::string expected = e_field_by_to_chars(x, d);
+    if (out != expected && ++mismatches <= 10) {
+      ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " E" << d + 10 << "." << d
+                    << ": " << out << " against " << expected;
+    }
+  }
+  EXPECT_EQ(0, mismatches) << "of " << values.size();
 }
 
 TEST(RecordEditI, Fields) {
