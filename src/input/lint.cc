@@ -21,18 +21,21 @@ struct Word {
   int last;
 };
 
-std::vector<Word> words_of(const std::string& line) {
-  std::vector<Word> words;
+// The words of `line` into `words` (whose strings are reused from line to line).
+void words_of(const std::string& line, std::vector<Word>& words) {
+  std::size_t count = 0;
   const int n = std::min<int>(kLineWidth, static_cast<int>(line.size()));
   for (int c = 1; c <= n; ++c) {
     if (line[static_cast<std::size_t>(c - 1)] == ' ') continue;
     const int first = c;
     while (c < n && line[static_cast<std::size_t>(c)] != ' ') ++c;
-    words.push_back({line.substr(static_cast<std::size_t>(first - 1),
-                                 static_cast<std::size_t>(c - first + 1)),
-                     first, c});
+    if (count == words.size()) words.emplace_back();
+    Word& w = words[count++];
+    w.text.assign(line, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(c - first + 1));
+    w.first = first;
+    w.last = c;
   }
-  return words;
+  words.resize(count);
 }
 
 std::string trimmed(std::string text) {
@@ -172,7 +175,8 @@ class Walk {
   // blank seems to have split from its next word. `keys` are words that are read as keys.
   void unread_words(std::initializer_list<std::string_view> keys = {}) {
     const int eq = index_of(line_, "=");
-    const std::vector<Word> words = words_of(line_);
+    words_of(line_, words_);
+    const std::vector<Word>& words = words_;
     std::string unread;
     for (std::size_t i = 0; i < words.size(); ++i) {
       const Word& w = words[i];
@@ -254,9 +258,9 @@ class Walk {
     const int e = get_int(s_, after(line_, "=", iend));
     after(line_, ":", iend);
     following(line_, iend);
-    std::string blanked = line_;
-    blank_through(blanked, iend);
-    after(blanked, ":", iend);
+    blanked_ = line_;
+    blank_through(blanked_, iend);
+    after(blanked_, ":", iend);
     if (e >= 1 && e <= m_.MENTS) ele_line_[static_cast<std::size_t>(e)] = here();
     unread_words();
   }
@@ -318,9 +322,9 @@ class Walk {
     } else if (node && m_.INPNEQ == 0) {
       const int n = get_int(s_, after(line_, "=", iend));
       const int k = get_int(s_, after(line_, ":", iend));
-      std::string blanked = line_;
-      blank_through(blanked, iend);
-      after(blanked, ":", iend);
+      blanked_ = line_;
+      blank_through(blanked_, iend);
+      after(blanked_, ":", iend);
       if (m_.NEQNOD(n, k) == 0) {
         note("the load is dropped: slot " + std::string(kSlotNames[k - 1]) + " of node " +
              std::to_string(n) + " is restrained (it has no equation)");
@@ -408,6 +412,8 @@ class Walk {
   InputFile in_;
   std::string line_;
   std::vector<int> read_;  // last columns of the fields read from the line in hand
+  std::vector<Word> words_;  // the words of the line in hand, kept for their storage
+  std::string blanked_;      // the line in hand with the fields read blanked
   std::vector<Finding> found_;
   std::vector<Place> node_line_, ele_line_, dof_line_;  // by node, element, node
   Place dof_header_;

@@ -3,17 +3,186 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 
 namespace corvane {
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^k for k = 0..21 (10^21 times a 55-bit integer still fits in 128 bits).
+constexpr auto wide_tens = [] {
+  std::array<Wide, 22> t{};
+  t[0] = 1;
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+  return t;
+}();
+
+// The eight decimal places of v < 10^8, leading zeros included, at p.
+void eight_places(char* p, std::uint32_t v) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const std::uint32_t hi = v / 10000;
+  const std::uint32_t lo = v % 10000;
+  std::memcpy(p, pairs + 2 * (hi / 100), 2);
+  std::memcpy(p + 2, pairs + 2 * (hi % 100), 2);
+  std::memcpy(p + 4, pairs + 2 * (lo / 100), 2);
+  std::memcpy(p + 6, pairs + 2 * (lo % 100), 2);
+}
+
+// The shortest digits of v > 0 that read back to v, where that can be worked out in 128-bit
+// integers: v = 4m / 2^s with 1 <= s <= 66 (about 2e-4 to 1.8e16). The value and the two
+// ends of its rounding interval (halfway to the neighbouring doubles) are taken to k decimals
+// exactly, and digits are dropped while the interval still holds a number of fewer digits; the last digit is then rounded to the nearest, ties to even, and an end is taken
+// only when the reading of the decimal rounds to v there (an even mantissa). This is the
+// shortest-digits search that std::to_chars makes too, without its tables. Writes the text
+// std::to_chars would write (the shorter of the fixed and the exponent form, the fixed one
+// when both are as long) and returns its end; nullptr outside that range.
+char* shortest_quick(double v, char* p) {
+  const auto b = std::bit_cast<std::uint64_t>(v);
+  const auto biased = static_cast<int>(b >> 52);  // v > 0: no sign bit
+  const std::uint64_t fraction = b & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return nullptr;  // denormal
+  const std::uint64_t m = fraction | (std::uint64_t{1} << 52);
+  const int s = 1075 + 2 - biased;  // v = 4m / 2^s
+  if (s < 1 || s > 66) return nullptr;
+  // 10^k > 10·2^s (s log10(2) is never a whole number): the interval, 3 or 4 units of 2^-s
+  // wide, is more than 30 units of the last decimal place wide, so at least one digit is
+  // dropped below and the rounding of the last one is known.
+  const int k = ((s * 78913) >> 18) + 2;
+  if (k > 21) return nullptr;
+  const bool take_ends = (m & 1) == 0;
+  const std::uint64_t mv = 4 * m;
+  const std::uint64_t mm = mv - (fraction != 0 || biased <= 1 ? 2 : 1);
+  const Wide mask = (Wide{1} << s) - 1;
+  const Wide ten_k = wide_tens[k];
+  const Wide wr = Wide{mv} * ten_k;
+  const Wide wp = wr + 2 * ten_k;
+  const Wide wm = wr - (mv - mm) * ten_k;
+  // All three below 100·mv < 2^62 after the shift.
+  auto vr = static_cast<std::uint64_t>(wr >> s);
+  auto vp = static_cast<std::uint64_t>(wp >> s);
+  auto vm = static_cast<std::uint64_t>(wm >> s);
+  bool vr_exact = (wr & mask) == 0;               // the dropped digits of vr are all 0
+  bool vm_exact = take_ends && (wm & mask) == 0;  // vm is the lower end itself, which counts
+  if (!take_ends && (wp & mask) == 0) --vp;        // the upper end itself does not count
+  int dropped = 0;
+  std::uint64_t digits = 0;
+  if (!vr_exact && !vm_exact) {
+    // Neither end nor a tie can be met exactly: the digits dropped decide the rounding alone.
+    bool round_up = false;
+    while (vp / 100 > vm / 100) {
+      round_up = vr % 100 >= 50;
+      vr /= 100;
+      vp /= 100;
+      vm /= 100;
+      dropped += 2;
+    }
+    if (vp / 10 > vm / 10) {
+      round_up = vr % 10 >= 5;
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++dropped;
+    }
+    digits = vr + ((vr == vm || round_up) ? 1 : 0);
+  } else {
+    int last = 0;  // the last digit dropped from vr
+    while (vp / 10 > vm / 10) {
+      vm_exact = vm_exact && vm % 10 == 0;
+      vr_exact = vr_exact && last == 0;
+      last = static_cast<int>(vr % 10);
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++dropped;
+    }
+    if (vm_exact) {
+      while (vm % 10 == 0) {
+        vr_exact = vr_exact && last == 0;
+        last = static_cast<int>(vr % 10);
+        vr /= 10;
+        vp /= 10;
+        vm /= 10;
+        ++dropped;
+      }
+    }
+    if (vr_exact && last == 5 && vr % 2 == 0) last = 4;  // an exact tie goes to the even digit
+    digits = vr + (((vr == vm && (!take_ends || !vm_exact)) || last >= 5) ? 1 : 0);
+  }
+  // v = digits · 10^exp10, digits < 10^17: its 17 places with leading zeros, in independent
+  // pairs (a chain of 17 divisions by ten would be most of the time of a number).
+  // (`all` and the caller's buffer have room for copies of 17 bytes wherever they start.)
+  char all[40];
+  const std::uint64_t high = digits / 100000000;
+  all[0] = static_cast<char>('0' + high / 100000000);
+  eight_places(all + 1, static_cast<std::uint32_t>(high % 100000000));
+  eight_places(all + 9, static_cast<std::uint32_t>(digits % 100000000));
+  int n = 17;
+  while (all[17 - n] == '0') --n;  // digits > 0
+  const char* d = all + 17 - n;    // the n digits, first first
+  const int exp10 = dropped - k;
+  const int sci = exp10 + n - 1;  // the exponent of the form d.ddd
+  const int sci_len = n + (n > 1 ? 1 : 0) + 2 + (sci <= -100 || sci >= 100 ? 3 : 2);
+  const int fixed_len = exp10 >= 0 ? n + exp10 : (-exp10 < n ? n + 1 : 2 - exp10);
+  if (fixed_len <= sci_len) {
+    if (exp10 >= 0) {
+      std::memcpy(p, d, 17);
+      p += n;
+      for (int i = 0; i < exp10; ++i) *p++ = '0';
+    } else if (-exp10 < n) {
+      const int whole = n + exp10;
+      std::memcpy(p, d, 17);
+      p[whole] = '.';
+      std::memcpy(p + whole + 1, d + whole, 17);
+      p += n + 1;
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = 0; i < -exp10 - n; ++i) *p++ = '0';
+      std::memcpy(p, d, 17);
+      p += n;
+    }
+    return p;
+  }
+  *p++ = d[0];
+  if (n > 1) {
+    *p++ = '.';
+    std::memcpy(p, d + 1, 17);
+    p += n - 1;
+  }
+  *p++ = 'e';
+  *p++ = sci < 0 ? '-' : '+';
+  unsigned a = static_cast<unsigned>(sci < 0 ? -sci : sci);
+  if (a >= 100) {
+    *p++ = static_cast<char>('0' + a / 100);
+    a %= 100;
+  }
+  *p++ = static_cast<char>('0' + a / 10);
+  *p++ = static_cast<char>('0' + a % 10);
+  return p;
+}
+
+}  // namespace
+
 bool append_double(std::string& out, double v) {
   if (!std::isfinite(v)) return false;
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  char buf[64];  // room for shortest_quick's copies
+  char* p = buf;
+  if (v < 0) *p++ = '-';
+  char* end = v != 0.0 ? shortest_quick(std::fabs(v), p) : nullptr;
+  if (end == nullptr) end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  out.append(buf, end);
   return true;
 }
 

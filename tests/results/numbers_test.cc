@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +58,54 @@ TEST(ResultNumbers, EveryFiniteDoubleReadsBackToItsBits) {
     ASSERT_NE(s[0], '+');
     ASSERT_EQ(s.find_first_not_of("-0123456789.e+"), std::string::npos) << s;
   }
+}
+
+// The shortest form is mostly worked out without std::to_chars; it must be std::to_chars's
+// text for every double: random bit patterns, every size across the range worked out in
+// integers, the short decimals a model's lengths and stations are, whole numbers up to and
+// past 2^53, powers of two (a rounding interval narrower below than above) and neighbours.
+TEST(ResultNumbers, TheSameTextAsToChars) {
+  std::mt19937_64 gen(18);
+  std::vector<double> values;
+  for (int k = 0; k < 300000; ++k) {
+    const double v = from_bits(gen());
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  std::uniform_real_distribution<double> log_size(std::log(1e-7), std::log(1e18));
+  for (int k = 0; k < 1500000; ++k) values.push_back(std::exp(log_size(gen)));
+  std::uniform_int_distribution<std::int64_t> whole(1, 99999999);
+  std::uniform_int_distribution<int> places(0, 12);
+  for (int k = 0; k < 500000; ++k) {
+    const double v = static_cast<double>(whole(gen)) / std::pow(10.0, places(gen));
+    values.push_back(v);
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, 1e300));
+    values.push_back(k * 6.0 / 10.0);  // stations i·L/(N−1)
+    values.push_back(k * 3.5 / 100.0);
+  }
+  for (int e = -80; e <= 80; ++e) {
+    const double t = std::ldexp(1.0, e);
+    for (const double v : {t, std::nextafter(t, 0.0), std::nextafter(t, 1e300), 3 * t, 5 * t}) values.push_back(v);
+  }
+  for (std::int64_t w = (std::int64_t{1} << 53) - 3000; w < (std::int64_t{1} << 53) + 3000; ++w) {
+    values.push_back(static_cast<double>(w));
+    values.push_back(static_cast<double>(w) * 2.0);
+  }
+  for (int p = -25; p <= 25; ++p) values.push_back(std::pow(10.0, p));
+  long mismatches = 0;
+  std::string s;
+  for (const double x : values) {
+    for (const double v : {x, -x}) {
+      s.clear();
+      ASSERT_TRUE(append_double(s, v));
+      char buf[32];
+      const std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+      if (s != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << v << ": " << s << " against " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(0, mismatches) << "of " << 2 * values.size();
 }
 
 TEST(ResultNumbers, ShortestFormsAndWhatJsonCannotHold) {
