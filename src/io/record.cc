@@ -3,8 +3,9 @@
 // and the Iw, Ew.d/Dw.d and list-directed real editors.
 //
 // A layout is parsed once into a flat list: repeat counts and groups are expanded, so that
-// writing a record is one pass over the list without counters. Reals are rounded by
-// std::to_chars, which rounds the exact binary value to nearest, ties to even.
+// writing a record is one pass over the list without counters. Reals are rounded as
+// std::to_chars rounds them (the exact binary value to nearest, ties to even): by one scaling
+// with an exact power of ten where that decides the digits, by std::to_chars otherwise.
 #include "io/record.h"
 
 #include <bit>

@@ -1,8 +1,9 @@
 // Numbers and texts of the results files: doubles in their shortest form that reads back to
 // the same bits, JSON strings, and the memo's Shift-JIS bytes turned into UTF-8.
 //
-// A double is written by std::to_chars without a format, which gives the shortest digits that
-// round-trip, with "." as decimal point whatever the locale. JSON has no infinity or NaN, so a
+// A double is written as std::to_chars without a format writes it: the shortest digits that
+// round-trip, with "." as decimal point whatever the locale (worked out in integers for most
+// values, by std::to_chars for the others). JSON has no infinity or NaN, so a
 // value that is not finite is written as null (and an empty field in CSV); the caller notes it.
 #pragma once
 
