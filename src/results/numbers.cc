@@ -175,13 +175,19 @@ char* shortest_quick(double v, char* p) {
 
 }  // namespace
 
-bool append_double(std::string& out, double v) {
-  if (!std::isfinite(v)) return false;
-  char buf[64];  // room for shortest_quick's copies
-  char* p = buf;
+char* format_double(double v, char* p) {
+  if (!std::isfinite(v)) return nullptr;
+  char* const start = p;
   if (v < 0) *p++ = '-';
-  char* end = v != 0.0 ? shortest_quick(std::fabs(v), p) : nullptr;
-  if (end == nullptr) end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  char* end = v != 0.0 ? shortest_quick(std::fabs(v), p) : nullptr;  // room for its copies
+  if (end == nullptr) end = std::to_chars(start, start + 32, v).ptr;
+  return end;
+}
+
+bool append_double(std::string& out, double v) {
+  char buf[kDoubleRoom];
+  char* const end = format_double(v, buf);
+  if (end == nullptr) return false;
   out.append(buf, end);
   return true;
 }

@@ -12,6 +12,11 @@
 
 namespace corvane {
 
+/// Room that format_double needs at p.
+constexpr int kDoubleRoom = 64;
+/// Writes the shortest round-trip form of `v` at p (kDoubleRoom bytes of room) and returns its
+/// end; nullptr, writing nothing, when `v` is not finite.
+char* format_double(double v, char* p);
 /// Appends the shortest round-trip form of `v`; returns false, appending nothing, when `v` is
 /// not finite.
 bool append_double(std::string& out, double v);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -71,17 +73,38 @@ struct Texts {
       finite = false;
     }
   }
-  // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…).
+  // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…), each
+  // key and number composed once and appended to the JSON text in one piece.
   void key_nums_and_cells(std::string& csv,
-                          std::initializer_list<std::pair<const char*, double>> pairs) {
+                          std::initializer_list<std::pair<std::string_view, double>> pairs) {
     bool first = true;
     for (const auto& [key, v] : pairs) {
       if (!first) json += ',';
       first = false;
-      json += '"';
-      json += key;
-      json += "\":";
-      num_and_cell(csv, v);
+      char buf[48 + kDoubleRoom];
+      if (key.size() > 44) {  // no key is as long: the plain way
+        json += '"';
+        json += key;
+        json += "\":";
+        num_and_cell(csv, v);
+        continue;
+      }
+      char* p = buf;
+      *p++ = '"';
+      std::memcpy(p, key.data(), key.size());
+      p += key.size();
+      *p++ = '"';
+      *p++ = ':';
+      char* const end = format_double(v, p);
+      csv += ',';
+      if (end != nullptr) {
+        json.append(buf, end);
+        csv.append(p, end);
+      } else {
+        json.append(buf, p);
+        json += "null";
+        finite = false;
+      }
     }
   }
   // A CSV field: a comma and the number (an empty field when it is not finite).
