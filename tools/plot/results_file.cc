@@ -210,6 +210,7 @@ void read_model(JsonReader& r, Results& res) {
     } else if (key == "section_types") {
       res.section_types = r.integer();
     } else if (key == "equations") {
+      if (r.null()) return;  // a run stopped before its equations were numbered
       res.equations = r.integer();
     } else if (key == "memo") {
       r.array([&] { res.memo.push_back(r.string()); });

@@ -186,6 +186,20 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   EXPECT_EQ(2.5, res.loads_on_restrained_slots[0].value);
 }
 
+TEST(PlotResults, ARunStoppedBeforeItsEquationsWereNumberedIsRead) {
+  // The (NODE) section stops the run: the file has no equation count yet (null).
+  TempDir dir;
+  dir.write("corvane_inp.txt",
+            "(MEMO)\nstopped early\nEND\n(SYSTEM)\nELE_LIB = B2D_LIN\nMENTS = 1\nNODES = 1\n"
+            "NSECTS = 1\nEND\n(NODE)\nNODE= 1 : 0 0\nNODE= 2 : 4 0\nEND\n(QUIT)\n");
+  const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
+  ASSERT_EQ(1, run.status) << run.err;
+  const plot::Results res = plot::parse_results(dir.read("corvane_res.json"), "r.json");
+  EXPECT_TRUE(res.stopped);
+  EXPECT_EQ(0, res.equations);
+  EXPECT_EQ(std::vector<std::string>{"stopped early"}, res.memo);
+}
+
 TEST(PlotResults, TheLoadsOfARealRunAsTheInputGivesThem) {
   // A beam of two members on three nodes: a pin, a roller and a free end. Load lines on one
   // slot add up in the analysis but are listed one by one; one stands on a restrained slot;
