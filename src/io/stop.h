@@ -28,6 +28,9 @@ struct Fatal {
   std::string text;
   int status = 2;
 
+  /// "corvane: fatal: <text>".
+  std::string line() const { return "corvane: fatal: " + text; }
+
   static Fatal memory() { return Fatal{"insufficient virtual memory"}; }
   /// "<condition>, unit <n>, file <name>".
   static Fatal on(const std::string& condition, int unit, const std::string& file) {

@@ -47,10 +47,10 @@ int run_check(Platform& io) {
     io.error_line(st.line());
     return 1;
   } catch (const Fatal& f) {
-    io.error_line("corvane: fatal: " + f.text);
+    io.error_line(f.line());
     return f.status;  // 2, or 128 + the number of a signal that ended the check
   } catch (const std::bad_alloc&) {
-    io.error_line("corvane: fatal: insufficient virtual memory");
+    io.error_line(Fatal::memory().line());
     return 2;
   }
   std::string out;
@@ -68,7 +68,7 @@ int run_check(Platform& io) {
     io.console_write(out);
     io.console_flush();
   } catch (const Fatal& f) {
-    io.error_line("corvane: fatal: " + f.text);
+    io.error_line(f.line());
     return 2;
   }
   return found.empty() ? 0 : 1;

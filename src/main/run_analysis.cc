@@ -169,18 +169,18 @@ int run_program(Platform& io, const Options& options) {
         try {
           write_results(s, s.results_stations, &st);
         } catch (const Fatal& f) {
-          io.error_line("corvane: fatal: " + f.text);
+          io.error_line(f.line());
           status = f.status;
         } catch (const std::bad_alloc&) {
-          io.error_line("corvane: fatal: insufficient virtual memory");
+          io.error_line(Fatal::memory().line());
           status = 2;
         }
       }
     } catch (const Fatal& f) {
-      io.error_line("corvane: fatal: " + f.text);  // after the console records, flushed first
+      io.error_line(f.line());  // after the console records, flushed first
       status = f.status;
     } catch (const std::bad_alloc&) {
-      io.error_line("corvane: fatal: " + Fatal::memory().text);  // a table was refused
+      io.error_line(Fatal::memory().line());  // a table was refused
       status = 2;
     }
   }  // the session closes every channel it still holds
@@ -188,7 +188,7 @@ int run_program(Platform& io, const Options& options) {
     io.console_flush();
   } catch (const Fatal& f) {
     // The console failed on its last records: the run did not end as it should have.
-    io.error_line("corvane: fatal: " + f.text);
+    io.error_line(f.line());
     status = 2;
   }
   return status;
