@@ -157,38 +157,36 @@ TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
 }
 
 TEST(StopLine, NamesTheElementTheEquationOrTheFile) {
-  {  // Node 3 lies on node 2: element 2 has no length.
+  const BrokenInput cases[] = {
+      {"node 3 lies on node 2: element 2 has no length",
+       [](ModelText& t) {
+         t.node = "(NODE)\nNODE= 1 : 0.0  0.0\nNODE= 2 : 4.0  0.0\nNODE= 3 : 4.0  0.0\nEND\n";
+       },
+       "an element has zero length: its two end nodes lie at the same point, at element 2 "
+       "(nodes 2 and 3)"},
+      {"node 4 is free but no element holds it: its X equation, the 7th, has a zero pivot",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NODES = 3"), 9, "NODES = 4");
+         t.node.replace(t.node.rfind("END"), 3, "NODE= 4 : 8.0  0.0\nEND");
+         t.dof.replace(t.dof.rfind("END"), 3, "NODE= 4 : 111\nEND");
+       },
+       "the stiffness matrix is singular (zero pivot): the structure can move without "
+       "resistance, a support, link or member is missing, at equation 7 (node 4 X)"},
+      {"linked slots name every node that carries the equation",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NODES = 3"), 9, "NODES = 5");
+         t.node.replace(t.node.rfind("END"), 3, "NODE= 4 : 8.0  0.0\nNODE= 5 : 9.0  0.0\nEND");
+         t.dof.replace(t.dof.rfind("END"), 3, "NODE= 4 : A00\nNODE= 5 : 0A0\nEND");
+       },
+       "the stiffness matrix is singular (zero pivot): the structure can move without "
+       "resistance, a support, link or member is missing, at equation 7 (node 4 X, node 5 Y)"},
+  };
+  for (const BrokenInput& c : cases) {
     ModelText t;
-    t.node = "(NODE)\nNODE= 1 : 0.0  0.0\nNODE= 2 : 4.0  0.0\nNODE= 3 : 4.0  0.0\nEND\n";
+    c.change(t);
     TempDir dir;
-    EXPECT_EQ(std::make_pair(1, std::string("corvane: stopped: an element has zero length: its two "
-                                            "end nodes lie at the same point, at element 2 "
-                                            "(nodes 2 and 3)\n")),
-              run_on(t.text(), dir));
-  }
-  {  // Node 4 is free but no element holds it: its X equation, the 7th, has a zero pivot.
-    ModelText t;
-    t.system.replace(t.system.find("NODES = 3"), 9, "NODES = 4");
-    t.node.replace(t.node.rfind("END"), 3, "NODE= 4 : 8.0  0.0\nEND");
-    t.dof.replace(t.dof.rfind("END"), 3, "NODE= 4 : 111\nEND");
-    TempDir dir;
-    EXPECT_EQ(std::make_pair(1, std::string("corvane: stopped: the stiffness matrix is singular "
-                                            "(zero pivot): the structure can move without "
-                                            "resistance, a support, link or member is missing, "
-                                            "at equation 7 (node 4 X)\n")),
-              run_on(t.text(), dir));
-  }
-  {  // Linked slots name every node that carries the equation.
-    ModelText t;
-    t.system.replace(t.system.find("NODES = 3"), 9, "NODES = 5");
-    t.node.replace(t.node.rfind("END"), 3, "NODE= 4 : 8.0  0.0\nNODE= 5 : 9.0  0.0\nEND");
-    t.dof.replace(t.dof.rfind("END"), 3, "NODE= 4 : A00\nNODE= 5 : 0A0\nEND");
-    TempDir dir;
-    EXPECT_EQ(std::make_pair(1, std::string("corvane: stopped: the stiffness matrix is singular "
-                                            "(zero pivot): the structure can move without "
-                                            "resistance, a support, link or member is missing, "
-                                            "at equation 7 (node 4 X, node 5 Y)\n")),
-              run_on(t.text(), dir));
+    EXPECT_EQ(std::make_pair(1, "corvane: stopped: " + c.line + "\n"), run_on(t.text(), dir))
+        << c.name;
   }
   {  // A report left by an earlier run.
     TempDir dir;
