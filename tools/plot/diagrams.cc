@@ -250,25 +250,30 @@ void text(std::string& out, P at, const std::string& body, const char* anchor) {
   out += '>' + body + "</text>\n";
 }
 
+/// The head of an arrow at `tip` pointing along the unit vector `u` (`n` its normal), as
+/// two strokes that continue a path's data.
+void arrow_head(std::string& out, P tip, P u, P n) {
+  out += " M";
+  pt(out, tip - 7.0 * u + 3.5 * n);
+  out += " L";
+  pt(out, tip);
+  out += " L";
+  pt(out, tip - 7.0 * u - 3.5 * n);
+}
+
 /// An arrow from `tail` to `tip` as one open path: the shaft and a head of two strokes.
 void arrow(std::string& out, P tail, P tip, const char* extra = "") {
   const P d = tip - tail;
   const double len = norm(d);
   if (len <= 0.0) return;
   const P u = (1.0 / len) * d, n = {-u.y, u.x};
-  const P h1 = tip - 7.0 * u + 3.5 * n, h2 = tip - 7.0 * u - 3.5 * n;
   out += "<path";
   out += extra;
   out += " d=\"M";
   pt(out, tail);
   out += " L";
   pt(out, tip);
-  out += " M";
-  pt(out, h1);
-  out += " L";
-  pt(out, tip);
-  out += " L";
-  pt(out, h2);
+  arrow_head(out, tip, u, n);
   out += "\"/>\n";
 }
 
@@ -295,12 +300,7 @@ void moment_arrow(std::string& out, P c, double r, bool ccw, double start_deg) {
   out += ccw ? '0' : '1';
   out += ' ';
   pt(out, e);
-  out += " M";
-  pt(out, e - 7.0 * t + 3.5 * n);
-  out += " L";
-  pt(out, e);
-  out += " L";
-  pt(out, e - 7.0 * t - 3.5 * n);
+  arrow_head(out, e, t, n);
   out += "\"/>\n";
 }
 
