@@ -83,8 +83,6 @@ std::string quoted(std::string_view w) {
   return q;
 }
 
-const char* const kSlotNames[] = {"X", "Y", "rotation"};
-
 // The six-character keywords of (SYSTEM) that set a field, besides ELE_LIB and CODE.
 bool known_keyword(const std::string& keyword) {
   static const char* const keywords[] = {"MENTS ", "NODES ", "NSECTS", "INPNEQ", "INWAIT",

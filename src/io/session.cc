@@ -11,20 +11,22 @@ namespace corvane {
 
 namespace {
 
-// An input line as the stop line shows it: its 80 columns without the trailing blanks, in
-// double quotes.
-std::string quoted_line(std::string_view raw) {
-  const std::size_t end = raw.find_last_not_of(' ');
-  std::string q = "\"";
-  q += escaped(raw.substr(0, end == std::string_view::npos ? 0 : end + 1));
-  q += '"';
-  return q;
+// `text` without its trailing blanks, escaped.
+std::string escaped_trimmed(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return escaped(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// The line in hand as the stop and warning lines name it: "at line <n> of corvane_inp.txt:
+// "<its 80 columns without the trailing blanks>"".
+std::string line_place(const InputFile& in) {
+  return "at line " + std::to_string(in.line_number()) + " of " + kInputFile.file + ": \"" +
+         escaped_trimmed(in.last_line()) + "\"";
 }
 
 [[noreturn]] void throw_stop(const Session& s, std::string_view what, std::string where) {
   if (where.empty() && s.input != nullptr && s.input->line_number() > 0) {
-    where = "at line " + std::to_string(s.input->line_number()) + " of " + kInputFile.file +
-            ": " + quoted_line(s.input->last_line());
+    where = line_place(*s.input);
   } else if (where.empty() && s.element > 0) {
     where = "at " + element_place(s.m, s.element);
   }
@@ -41,8 +43,6 @@ std::string real_folder(const std::string& folder) {
   if (::getcwd(cwd, sizeof cwd) == nullptr) return f;
   return std::string(cwd) + "/" + f;
 }
-
-const char* const kSlotNames[] = {"X", "Y", "rotation"};
 
 }  // namespace
 
@@ -69,9 +69,8 @@ std::string escaped(std::string_view text) {
 
 void warn_not_finite_input(Session& s, std::string_view word, double value) {
   s.input_not_finite = true;
-  const std::size_t end = word.find_last_not_of(' ');
   std::string line = "corvane: warning: the number ";
-  line += escaped(word.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  line += escaped_trimmed(word);
   line += " is not finite (it reads as ";
   line += std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
   line += ")";
@@ -80,8 +79,8 @@ void warn_not_finite_input(Session& s, std::string_view word, double value) {
     line += s.section;
   }
   if (s.input != nullptr && s.input->line_number() > 0) {
-    line += " at line " + std::to_string(s.input->line_number()) + " of " + kInputFile.file +
-            ": " + quoted_line(s.input->last_line());
+    line += ' ';
+    line += line_place(*s.input);
   }
   s.io.error_line(line);
 }

@@ -79,6 +79,8 @@ std::string file_place(const Session& s, const FileName& file, int code);
 /// The place of equation `i`: "at equation 7 (node 4 Y)", with the node slots or the element
 /// DOFs that carry it.
 std::string equation_place(const Model& m, std::int64_t i);
+/// The names of a node's three slots, as the places and the check's findings write them.
+inline constexpr const char* kSlotNames[] = {"X", "Y", "rotation"};
 /// Element `e` with its end nodes: "element 3 (nodes 2 and 5)".
 std::string element_place(const Model& m, std::int64_t e);
 
