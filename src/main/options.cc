@@ -16,6 +16,13 @@ struct Option {
   bool (*apply)(Options& o, std::string_view value);
 };
 
+// A switch: sets its field of Options; it takes no value.
+template <bool Options::*field>
+bool set(Options& o, std::string_view) {
+  o.*field = true;
+  return true;
+}
+
 // A later relative folder is taken within the earlier one, as make -C does.
 bool enter_folder(Options& o, std::string_view dir) {
   if (dir.empty()) return false;
@@ -43,32 +50,15 @@ bool set_stations(Options& o, std::string_view n) {
 }
 
 const Option kOptions[] = {
-    {"--help", "-h", "", "print this text and end",
-     [](Options& o, std::string_view) {
-       o.help = true;
-       return true;
-     }},
-    {"--version", "", "", "print the version and end",
-     [](Options& o, std::string_view) {
-       o.version = true;
-       return true;
-     }},
+    {"--help", "-h", "", "print this text and end", set<&Options::help>},
+    {"--version", "", "", "print the version and end", set<&Options::version>},
     {"--batch", "", "", "never wait for the Enter key (the console is that of yes '' | corvane)",
-     [](Options& o, std::string_view) {
-       o.batch = true;
-       return true;
-     }},
+     set<&Options::batch>},
     {"--check", "", "", "read the input, run nothing, list what it probably does not mean",
-     [](Options& o, std::string_view) {
-       o.check = true;
-       return true;
-     }},
+     set<&Options::check>},
     {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)", enter_folder},
     {"--results", "", "", "also write corvane_res.json and three CSV tables of the results",
-     [](Options& o, std::string_view) {
-       o.results = true;
-       return true;
-     }},
+     set<&Options::results>},
     {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
      set_stations},
 };
