@@ -107,11 +107,6 @@ struct Texts {
       }
     }
   }
-  // A CSV field: a comma and the number (an empty field when it is not finite).
-  void cell(std::string& f, double v) {
-    f += ',';
-    if (!append_double(f, v)) finite = false;
-  }
   static void cell_int(std::string& f, long long v) {
     f += ',';
     append_int(f, v);
@@ -219,8 +214,7 @@ void write_nodes(Writer& files, const Session& s, const Supports* r) {
       for (int k = 0; k < 3; ++k) {
         if (k > 0) t += ',';
         if (k < ns) {
-          w.key_num(slot_keys[k][0], r->displacement[(n - 1) * 3 + k]);
-          w.cell(csv, r->displacement[(n - 1) * 3 + k]);
+          w.key_nums_and_cells(csv, {{slot_keys[k][0], r->displacement[(n - 1) * 3 + k]}});
         } else {
           t += "\"rz\":null";
           Texts::empty(csv, 1);
@@ -239,8 +233,7 @@ void write_nodes(Writer& files, const Session& s, const Supports* r) {
         if (k > 0) t += ',';
         const std::size_t at = (n - 1) * 3 + k;
         if (k < ns && r->restrained[at] != 0) {
-          w.key_num(slot_keys[k][1], r->reaction[at]);
-          w.cell(csv, r->reaction[at]);
+          w.key_nums_and_cells(csv, {{slot_keys[k][1], r->reaction[at]}});
         } else {
           t += '"';
           t += slot_keys[k][1];
