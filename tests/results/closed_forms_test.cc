@@ -16,13 +16,16 @@ namespace {
 
 const std::string kBeamSection = "TYP= 1 : 1.0E8  2.0E4\n";
 
+// One beam member of span 6 from (0, 0), pinned at A and on a roller at B, under `load`.
+std::string simply_supported_span_6(const std::string& load) {
+  return model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 6 0\n", "ELE= 1 : 1 2 : 1\n",
+                    kBeamSection, "NODE= 1 : 001\nNODE= 2 : 101\n", load);
+}
+
 TEST(ClosedForms, SimplySupportedBeamUnderUniformLoad) {
   // Span 6, q = 10 downward, pinned at A and on a roller at B.
   const double L = 6.0, q = 10.0, EI = 2.0E4;
-  SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 6 0\n",
-                           "ELE= 1 : 1 2 : 1\n", kBeamSection,
-                           "NODE= 1 : 001\nNODE= 2 : 101\n",
-                           "ELE= 1 LCL : 0 -10 0 -10\n"));
+  SolvedModel r(simply_supported_span_6("ELE= 1 LCL : 0 -10 0 -10\n"));
   EXPECT_CLOSE(0.0, r.reaction(1, 1), q * L);
   EXPECT_CLOSE(q * L / 2, r.reaction(1, 2), 0.0);
   EXPECT_CLOSE(q * L / 2, r.reaction(2, 2), 0.0);
@@ -55,10 +58,7 @@ TEST(ClosedForms, SimplySupportedBeamUnderTriangularLoad) {
   // The load rises from 0 at A to q0 = 12 at B: reactions q0L/6 and q0L/3, and the largest
   // moment q0L²/(9√3) where V changes sign, at L/√3 from A: not a grid station.
   const double L = 6.0, q0 = 12.0;
-  SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 6 0\n",
-                           "ELE= 1 : 1 2 : 1\n", kBeamSection,
-                           "NODE= 1 : 001\nNODE= 2 : 101\n",
-                           "ELE= 1 LCL : 0 0 0 -12\n"));
+  SolvedModel r(simply_supported_span_6("ELE= 1 LCL : 0 0 0 -12\n"));
   EXPECT_CLOSE(q0 * L / 6, r.reaction(1, 2), 0.0);
   EXPECT_CLOSE(q0 * L / 3, r.reaction(2, 2), 0.0);
   const MemberResult& m = r.member(1);
