@@ -17,9 +17,6 @@ namespace corvane {
 
 namespace {
 
-// The value of the DOF with equation number k: TTLDOF(k) when k is an equation, else 0.0.
-double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
-
 // Notes the first element with an end force that is not finite.
 void note_force(int e, double f, std::int64_t& first) {
   if (first == 0 && !std::isfinite(f)) first = e;

@@ -5,6 +5,12 @@
 
 namespace corvane {
 
+/// The value of the DOF with equation number k: TTLDOF(k) when k is an equation, else 0.0 (a
+/// restrained slot, or a number outside 1..NDOFS).
+inline double dof_value(const Model& m, int k) {
+  return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0;
+}
+
 /// The end force of DOF i of element e, ELEK holding the element's matrix: the fixed-end
 /// force of a beam (0.0 for a truss) plus the products of the matrix row with the DOF values.
 double end_force(const Model& m, int e, int i);

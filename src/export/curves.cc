@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "elements/beam_loads.h"
+#include "elements/post_sysk.h"
 #include "elements/member_axes.h"
 
 namespace corvane {
@@ -13,11 +14,6 @@ namespace {
 // One sixth as a single-precision constant, widened.
 constexpr double kSixth = static_cast<double>(1.0f / 6.0f);
 static_assert(kSixth == 0.1666666716337204);
-
-// The value of the DOF with equation number k; 0.0 when it has no equation.
-double dof_value(const Model& m, int k) {
-  return (k >= 1 && k <= m.NDOFS) ? m.TTLDOF(k) : 0.0;
-}
 }  // namespace
 
 double def_axload(double EA, double L, double pa, double pb, double x) {

@@ -11,8 +11,6 @@ namespace corvane {
 
 namespace {
 
-double dof_value(const Model& m, int k) { return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0; }
-
 // Slots per element end: 3 for a beam, 2 for a truss bar.
 int slots(const Model& m) { return m.NDOFEL / 2; }
 
