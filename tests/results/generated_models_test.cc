@@ -154,7 +154,7 @@ Generated generate(std::mt19937& gen, bool beam) {
 
 TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {
   std::mt19937 gen(1515);
-  int models = 0, hinged = 0, dropped = 0;
+  int hinged = 0, dropped = 0;
   for (int i = 0; i < 300; ++i) {
     const bool beam = i % 2 == 0;
     const Generated g = generate(gen, beam);
@@ -192,10 +192,8 @@ TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {
       }
     }
     hinged += g.codes.back() == "AB1";
-    ++models;
   }
   // The generator reached every kind of model it is meant to.
-  EXPECT_EQ(300, models);
   EXPECT_GT(hinged, 10);
   EXPECT_GT(dropped, 10);
 }
