@@ -120,6 +120,7 @@ TEST(BeamLoads, FixedEndForcesAreThoseOfTheLoadInEitherAxes) {
   const double gx[3] = {0.5 - std::sqrt(0.15), 0.5, 0.5 + std::sqrt(0.15)};
   const double gw[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
   for (const auto& d : dirs) {
+    SCOPED_TRACE(::testing::Message() << "member (" << d[0] << ", " << d[1] << ")");
     const double L = std::hypot(d[0], d[1]), c = d[0] / L, s = d[1] / L;
     auto resolved = [&](double xi) {  // f·x̂ and f·ŷ at ξ
       const double fx = (PA + (PB - PA) * xi) * std::fabs(d[1]) / L;
@@ -153,7 +154,6 @@ TEST(BeamLoads, FixedEndForcesAreThoseOfTheLoadInEitherAxes) {
     EXPECT_NEAR(qa, w.qa, 1e-14);
     EXPECT_NEAR(pb, w.pb, 1e-14);
     EXPECT_NEAR(qb, w.qb, 1e-14);
-    SCOPED_TRACE(::testing::Message() << "member (" << d[0] << ", " << d[1] << ")");
     for (int j = 1; j <= 6; ++j) {
       EXPECT_NEAR(g.EQVLOAD(1, j), want[j - 1], 1e-12) << "GBL " << j;
       EXPECT_NEAR(l.EQVLOAD(1, j), want[j - 1], 1e-12) << "LCL " << j;
