@@ -173,13 +173,43 @@ char* shortest_quick(double v, char* p) {
   return p;
 }
 
+// The texts of the magnitudes formatted last, by a hash of their bits: a model's results
+// repeat their numbers (the stations of members of one length, a force constant along a
+// member, the end forces again in the extremes and the first and last station), and a copy
+// costs a fraction of working the digits out again. One table a thread; an entry holds the
+// bits and the text of one magnitude that shortest_quick wrote (at most 22 characters), and
+// the bits 0 of an empty entry are never asked for (zero does not come here).
+struct Memo {
+  std::uint64_t bits;
+  char text[23];
+  std::uint8_t size;
+};
+constexpr int kMemoBits = 12;
+thread_local std::array<Memo, std::size_t{1} << kMemoBits> memo{};
+
+// shortest_quick for v > 0 through the memo.
+char* shortest_remembered(double v, char* p) {
+  const auto b = std::bit_cast<std::uint64_t>(v);
+  Memo& e = memo[(b * 0x9e3779b97f4a7c15u) >> (64 - kMemoBits)];
+  if (e.bits == b) {
+    std::memcpy(p, e.text, sizeof e.text);
+    return p + e.size;
+  }
+  char* const end = shortest_quick(v, p);
+  if (end == nullptr) return nullptr;
+  e.bits = b;
+  e.size = static_cast<std::uint8_t>(end - p);
+  std::memcpy(e.text, p, sizeof e.text);
+  return end;
+}
+
 }  // namespace
 
 char* format_double(double v, char* p) {
   if (!std::isfinite(v)) return nullptr;
   char* const start = p;
   if (v < 0) *p++ = '-';
-  char* end = v != 0.0 ? shortest_quick(std::fabs(v), p) : nullptr;  // room for its copies
+  char* end = v != 0.0 ? shortest_remembered(std::fabs(v), p) : nullptr;  // room for copies
   if (end == nullptr) end = std::to_chars(start, start + 32, v).ptr;
   return end;
 }

@@ -92,20 +92,24 @@ TEST(ResultNumbers, TheSameTextAsToChars) {
     values.push_back(static_cast<double>(w) * 2.0);
   }
   for (int p = -25; p <= 25; ++p) values.push_back(std::pow(10.0, p));
+  // Twice over: the second time most texts come from what the first left remembered, and
+  // the rest from entries that other numbers have taken over since.
   long mismatches = 0;
   std::string s;
-  for (const double x : values) {
-    for (const double v : {x, -x}) {
-      s.clear();
-      ASSERT_TRUE(append_double(s, v));
-      char buf[32];
-      const std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-      if (s != expected && ++mismatches <= 10) {
-        ADD_FAILURE() << std::hexfloat << v << ": " << s << " against " << expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const double x : values) {
+      for (const double v : {x, -x}) {
+        s.clear();
+        ASSERT_TRUE(append_double(s, v));
+        char buf[32];
+        const std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        if (s != expected && ++mismatches <= 10) {
+          ADD_FAILURE() << std::hexfloat << v << ": " << s << " against " << expected;
+        }
       }
     }
   }
-  EXPECT_EQ(0, mismatches) << "of " << 2 * values.size();
+  EXPECT_EQ(0, mismatches) << "of " << 4 * values.size();
 }
 
 TEST(ResultNumbers, ShortestFormsAndWhatJsonCannotHold) {
