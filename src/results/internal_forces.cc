@@ -72,14 +72,17 @@ double chord_deflection(const MemberCurve& c, double x) {
          def_axial(c.L, c.vA, c.vB, x);
 }
 
-// The extreme of the deflection (the largest when `sign` is +1, the smallest when −1) between
-// a and b, found by golden-section search around the best station.
-void refine_deflection(const MemberCurve& c, double a, double b, double sign, double& value,
-                       double& at) {
-  const double g = 0.6180339887498949;
-  double x1 = b - g * (b - a), x2 = a + g * (b - a);
-  double f1 = sign * chord_deflection(c, x1), f2 = sign * chord_deflection(c, x2);
-  for (int k = 0; k < 32; ++k) {  // the bracket shrinks to 2e-7 of its width
+// A golden-section search for the extreme of the deflection (the largest when `sign` is +1,
+// the smallest when −1) between a and b.
+struct GoldenSearch {
+  static constexpr double g = 0.6180339887498949;
+  double sign, a, b, x1, x2, f1, f2;
+
+  GoldenSearch(const MemberCurve& c, double s, double lo, double hi)
+      : sign(s), a(lo), b(hi), x1(hi - g * (hi - lo)), x2(lo + g * (hi - lo)),
+        f1(s * chord_deflection(c, x1)), f2(s * chord_deflection(c, x2)) {}
+
+  void step(const MemberCurve& c) {
     if (f1 > f2) {
       b = x2;
       x2 = x1;
@@ -94,12 +97,30 @@ void refine_deflection(const MemberCurve& c, double a, double b, double sign, do
       f2 = sign * chord_deflection(c, x2);
     }
   }
-  const double x = f1 > f2 ? x1 : x2;
-  const double v = chord_deflection(c, x);
-  if (sign * v > sign * value) {
-    value = v;
-    at = x;
+
+  // Takes the point found for `value` and `at` where it goes beyond them.
+  void finish(const MemberCurve& c, double& value, double& at) const {
+    const double x = f1 > f2 ? x1 : x2;
+    const double v = chord_deflection(c, x);
+    if (sign * v > sign * value) {
+      value = v;
+      at = x;
+    }
   }
+};
+
+// The largest and the smallest deflection, each between a[k] and b[k] around its best
+// station. The two searches are independent and go step by step side by side, so that the
+// processor works on one while the other waits for its last value.
+void refine_deflection(const MemberCurve& c, const double a[2], const double b[2], Extreme& d) {
+  GoldenSearch up(c, 1.0, a[0], b[0]);
+  GoldenSearch down(c, -1.0, a[1], b[1]);
+  for (int k = 0; k < 32; ++k) {  // each bracket shrinks to 2e-7 of its width
+    up.step(c);
+    down.step(c);
+  }
+  up.finish(c, d.max, d.at_max);
+  down.finish(c, d.min, d.at_min);
 }
 
 // The relative miss of `reached` against `wanted`, measured against `scale`.
@@ -186,15 +207,15 @@ void member_result(const Model& m, int e, const double* global, int grid, Member
     // The deflection curve is a polynomial of the fifth degree: its extremes lie near the
     // best station, between its two neighbours.
     const std::size_t n = r.stations.size();
-    for (const double sign : {1.0, -1.0}) {
-      const double at = sign > 0.0 ? r.deflection.at_max : r.deflection.at_min;
+    double a[2], b[2];
+    for (int k = 0; k < 2; ++k) {
+      const double at = k == 0 ? r.deflection.at_max : r.deflection.at_min;
       std::size_t i = 0;
       while (i + 1 < n && r.stations[i].x < at) ++i;
-      const double a = r.stations[i == 0 ? 0 : i - 1].x;
-      const double b = r.stations[i + 1 < n ? i + 1 : n - 1].x;
-      if (sign > 0.0) refine_deflection(c, a, b, sign, r.deflection.max, r.deflection.at_max);
-      else refine_deflection(c, a, b, sign, r.deflection.min, r.deflection.at_min);
+      a[k] = r.stations[i == 0 ? 0 : i - 1].x;
+      b[k] = r.stations[i + 1 < n ? i + 1 : n - 1].x;
     }
+    refine_deflection(c, a, b, r.deflection);
   }
 
   // Closure at B, each quantity against the sizes of the terms that make it up.

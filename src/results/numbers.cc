@@ -207,9 +207,14 @@ char* shortest_remembered(double v, char* p) {
 
 char* format_double(double v, char* p) {
   if (!std::isfinite(v)) return nullptr;
+  if (v == 0.0) {  // as common as any number in a model's results: "0", or "-0"
+    if (std::signbit(v)) *p++ = '-';
+    *p++ = '0';
+    return p;
+  }
   char* const start = p;
   if (v < 0) *p++ = '-';
-  char* end = v != 0.0 ? shortest_remembered(std::fabs(v), p) : nullptr;  // room for copies
+  char* end = shortest_remembered(std::fabs(v), p);  // room for its copies
   if (end == nullptr) end = std::to_chars(start, start + 32, v).ptr;
   return end;
 }

@@ -74,38 +74,53 @@ struct Texts {
     }
   }
   // Keys and numbers in JSON ("k": v, …) and the same numbers as CSV fields (,v…), each
-  // key and number composed once and appended to the JSON text in one piece.
+  // number formatted once for both; the two pieces are composed on the stack and appended
+  // in one go each (a station's five numbers are two appends, not twenty).
   void key_nums_and_cells(std::string& csv,
                           std::initializer_list<std::pair<std::string_view, double>> pairs) {
-    bool first = true;
-    for (const auto& [key, v] : pairs) {
-      if (!first) json += ',';
-      first = false;
-      char buf[48 + kDoubleRoom];
-      if (key.size() > 44) {  // no key is as long: the plain way
+    constexpr std::size_t kMaxPairs = 8, kMaxKey = 44;
+    bool plain = pairs.size() > kMaxPairs;
+    for (const auto& pair : pairs) plain = plain || pair.first.size() > kMaxKey;
+    if (plain) {  // no call has so many numbers or so long a key: one at a time
+      bool first = true;
+      for (const auto& [key, v] : pairs) {
+        if (!first) json += ',';
+        first = false;
         json += '"';
         json += key;
         json += "\":";
         num_and_cell(csv, v);
-        continue;
       }
-      char* p = buf;
-      *p++ = '"';
-      std::memcpy(p, key.data(), key.size());
-      p += key.size();
-      *p++ = '"';
-      *p++ = ':';
-      char* const end = format_double(v, p);
-      csv += ',';
+      return;
+    }
+    // Each pair has room for its key, its punctuation and kDoubleRoom for its number, which
+    // format_double needs and the fixed-size copy of the number below reads.
+    char jbuf[kMaxPairs * (kMaxKey + 4 + kDoubleRoom)];
+    char cbuf[kMaxPairs * (1 + kDoubleRoom)];
+    char* j = jbuf;
+    char* c = cbuf;
+    for (const auto& [key, v] : pairs) {
+      if (j != jbuf) *j++ = ',';
+      *j++ = '"';
+      std::memcpy(j, key.data(), key.size());
+      j += key.size();
+      *j++ = '"';
+      *j++ = ':';
+      *c++ = ',';
+      char* const end = format_double(v, j);
       if (end != nullptr) {
-        json.append(buf, end);
-        csv.append(p, end);
+        static_assert(kDoubleRoom >= 32);
+        std::memcpy(c, j, 32);  // a number is at most 24 characters
+        c += end - j;
+        j = end;
       } else {
-        json.append(buf, p);
-        json += "null";
+        std::memcpy(j, "null", 4);
+        j += 4;
         finite = false;
       }
     }
+    json.append(jbuf, j);
+    csv.append(cbuf, c);
   }
   static void cell_int(std::string& f, long long v) {
     f += ',';
