@@ -196,7 +196,8 @@ class Walk {
 
   // A number read from `w` that seems to go on in `next`: an exponent letter and then its
   // digits ("2.0E 6"), or up to three digits and then a group of three ("10 000.0") where
-  // the group is not read as a value of its own, or more words follow, or it begins with 0.
+  // the group is not read as a value of its own, or words that are not read follow, or it
+  // begins with 0.
   void split_number(const Word& w, const Word& next, const std::vector<Word>& words) {
     if (ends_in_exponent_letter(w.text) && is_exponent(next.text)) {
       note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " (exponent 0) and " +
@@ -205,9 +206,13 @@ class Walk {
     }
     std::string sign_less = w.text;
     if (!sign_less.empty() && (sign_less[0] == '+' || sign_less[0] == '-')) sign_less.erase(0, 1);
-    const bool words_left = words.back().last > next.last;
+    // A value shifted by the split leaves a word at the end of the line unread; words after
+    // the group that are read (the ": 2" of "ELE= 7 : 997 998 : 2") say nothing of it.
+    const bool unread_left = std::any_of(words.begin(), words.end(), [&](const Word& u) {
+      return u.last > next.last && u.text != ":" && !is_read(u);
+    });
     if (all_digits(sign_less) && sign_less.size() <= 3 && is_thousands_group(next.text) &&
-        (words_left || !is_read(next) || next.text[0] == '0')) {
+        (unread_left || !is_read(next) || next.text[0] == '0')) {
       note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " and " +
            next.text + ": write " + w.text + next.text + " without the blank");
     }

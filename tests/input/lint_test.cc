@@ -159,7 +159,9 @@ TEST(Check, LegalConstructsThatMeanWhatTheySayAreNoFindings) {
   t.system = "(SYSTEM)\nELE_LIB = B2D_LIN   ! the beam\nCODE = XY\nMENTS = 2\nNODES = 3\n"
              "NSECTS = 1\nSCGDEF = 1.5E2\nEND\n";
   t.node = "(NODE)\nNODE= 1 : 0.0  0.0\nNODE= 2 : 100 200 ! two numbers\nNODE= 3 : 4.0  3.0\nEND\n";
-  t.load = "(LOAD)\nNODE= 3 : 1 : 10.0\nELE= 1 GBL : 0.0 -2.0 0.0 -2.0\nNODE= 2 : 2  -1E3\nEND\n";
+  // Three-digit values side by side, with more values after them, are values of their own.
+  t.load = "(LOAD)\nNODE= 3 : 1 : 10.0\nELE= 1 GBL : 0.0 -2.0 0.0 -2.0\nNODE= 2 : 2  -1E3\n"
+           "ELE= 2 LCL : 100 200 300 400\nEND\n";
   const Checked got = check(t.text());
   EXPECT_EQ("no findings in corvane_inp.txt\n", got.out);
   EXPECT_EQ(0, got.status);
