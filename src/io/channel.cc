@@ -28,6 +28,7 @@ int open_outcome(int error_number) {
 }
 
 void Channel::warn_conversion(int records) {
+  if (discarded()) return;  // records nobody sees
   for (int k = 0; k < records; ++k) {
     io_.error_line("corvane: warning: output conversion error, unit " + std::to_string(unit_) +
                    ", file " + name_);

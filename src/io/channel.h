@@ -62,6 +62,8 @@ class Channel {
  protected:
   /// Takes complete bytes of records.
   virtual void emit(std::string_view bytes) = 0;
+  /// True when what is written goes nowhere: its records then raise no warnings.
+  virtual bool discarded() const { return false; }
   void warn_conversion(int records);
 
   Platform& io_;
@@ -83,6 +85,7 @@ class ConsoleChannel : public Channel {
 
  protected:
   void emit(std::string_view bytes) override { io_.console_write(bytes); }
+  bool discarded() const override { return io_.no_console; }
 };
 
 /// A file channel on a file of the program's folder.
@@ -112,6 +115,7 @@ class FileChannel : public Channel {
 
  protected:
   void emit(std::string_view bytes) override;
+  bool discarded() const override { return sink_; }
 
  private:
   void flush();

@@ -44,6 +44,9 @@ class Platform {
   /// No output file is created: every open of a file channel succeeds and what is written
   /// to it goes nowhere (a check of the input writes no file).
   bool no_files = false;
+  /// What is written to the console goes nowhere (a check of the input shows only its
+  /// findings): the console's records then raise no output-conversion warnings either.
+  bool no_console = false;
 };
 
 /// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not

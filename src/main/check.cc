@@ -22,6 +22,7 @@ class QuietPlatform : public Platform {
     folder = outer.folder;
     batch = true;
     no_files = true;
+    no_console = true;
   }
   void console_write(std::string_view) override {}
   void console_flush() override {}

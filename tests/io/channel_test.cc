@@ -32,6 +32,12 @@ TEST(Channel, ConversionErrorWarnsOncePerRecordAndGoesOn) {
   EXPECT_EQ(io.errors,
             "corvane: warning: output conversion error, unit 6, file stdout\n"
             "corvane: warning: output conversion error, unit 6, file stdout\n");
+  // A console that goes nowhere (the check of the input) warns of nothing.
+  MemoryPlatform quiet;
+  quiet.no_console = true;
+  ConsoleChannel silent(quiet);
+  silent.put(two, {1234, 56789});
+  EXPECT_EQ(quiet.errors, "");
 }
 
 TEST(Channel, ListLineAndOpenRecord) {
