@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace corvane {
 
@@ -22,27 +23,50 @@ char at(std::string_view text, int pos) {
   return text[static_cast<std::size_t>(pos - 1)];
 }
 
+// The columns 1 to 80 of a text that the text has.
+std::string_view columns(std::string_view text) {
+  return text.substr(0, std::min<std::size_t>(text.size(), kLineWidth));
+}
+
 // L: the column of the last non-blank character, 0 for a blank text.
 int trimmed_length(std::string_view word) {
-  for (int p = kLineWidth; p >= 1; --p) {
-    if (at(word, p) != ' ') return p;
+  const std::string_view c = columns(word);
+  std::size_t n = c.size();
+  // A word is blank-padded to 80 columns: the blanks are passed eight at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+  while (n >= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, c.data() + n - 8, 8);
+    if (eight != kBlanks) break;
+    n -= 8;
   }
-  return 0;
+  while (n > 0 && c[n - 1] == ' ') --n;
+  return static_cast<int>(n);
 }
 
 // The column of the first blank, 81 when the word fills all 80 columns.
 int first_blank(std::string_view word) {
-  for (int p = 1; p <= kLineWidth; ++p) {
-    if (at(word, p) == ' ') return p;
-  }
-  return kLineWidth + 1;
+  const std::string_view c = columns(word);
+  const std::size_t p = c.find(' ');
+  if (p != std::string_view::npos) return static_cast<int>(p) + 1;
+  return static_cast<int>(c.size()) + 1;  // the columns past the text read as blanks
 }
 
-// P: the sum of the columns of the first "E", "e", "D" and "d" (each 0 when absent). With
-// more than one of the letters the sum points past the word, up to column 320; the parsers
-// then read blanks there and NUMB rejects them.
-int exponent_position(std::string_view word) {
-  return index_of(word, "E") + index_of(word, "e") + index_of(word, "D") + index_of(word, "d");
+// The first column at which `ch` stands in the first L columns of `word`, 0 when it does not.
+// Past its last non-blank character a word holds only blanks.
+int column_of(std::string_view word, int L, char ch) {
+  const std::size_t p = word.substr(0, static_cast<std::size_t>(L)).find(ch);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+// P: the sum of the columns of the first "E", "e", "D" and "d" (each 0 when absent) of a word
+// whose last non-blank character is at column L. With more than one of the letters the sum
+// points past the word, up to column 320; the parsers then read blanks there and NUMB rejects
+// them.
+int exponent_position(std::string_view word, int L) {
+  int sum = 0;
+  for (const char letter : {'E', 'e', 'D', 'd'}) sum += column_of(word, L, letter);
+  return sum;
 }
 
 constexpr std::uint64_t kPow10[11] = {1ULL,         10ULL,         100ULL,        1000ULL,
@@ -133,25 +157,25 @@ std::string get_name_eq(Session& s, const std::string& line, int ieq) {
 }
 
 std::string get_eq_val(Session& s, const std::string& line, int istart, int& iend) {
-  std::string word(kLineWidth, ' ');
-  int count = 0;
+  const std::string_view c = columns(line);
   iend = istart;
-  for (int i = istart < 1 ? 1 : istart; i <= kLineWidth; ++i) {
-    const char c = at(line, i);
-    if (count > 0 && c == ' ') break;
-    if (c != ' ') {
-      ++count;
-      word[static_cast<std::size_t>(count - 1)] = c;
-      iend = i;
-    }
-  }
-  if (count == 0) {
+  // The word: the first run of non-blank characters from column istart on (columns past the
+  // line are blanks).
+  const std::size_t from = static_cast<std::size_t>(istart < 1 ? 0 : istart - 1);
+  const std::size_t first = from < c.size() ? c.find_first_not_of(' ', from) : std::string_view::npos;
+  if (first == std::string_view::npos) {
     stop(s, " error:STRING not detected /GET_EQ_VAL",
          "a value is missing: the line ends before it (a value after column 80 is not read)");
   }
-  if (index_of(word, " ") != count + 1) {
+  std::size_t last = c.find(' ', first);
+  if (last == std::string_view::npos) last = c.size();
+  const std::size_t count = last - first;
+  iend = static_cast<int>(last);
+  if (count == static_cast<std::size_t>(kLineWidth)) {  // no blank left after the word
     stop(s, " error: NWRD incorrect /GET_EQ_VAL", "a word fills all 80 columns of the line");
   }
+  std::string word(kLineWidth, ' ');
+  word.replace(0, count, c.substr(first, count));
   return word;
 }
 
@@ -162,14 +186,12 @@ int get_intrel(std::string_view name) {
 
 int get_int(Session& s, const std::string& word) {
   const int L = trimmed_length(word);
-  for (int p = 1; p <= L; ++p) {
-    if (at(word, p) == '.') {
-      s.con.list({" error:\t\".\"\tunacceptable/GET_INT"});
-      stop_without_message(s, "a whole number is written with a decimal point");
-    }
+  if (column_of(word, L, '.') != 0) {
+    s.con.list({" error:\t\".\"\tunacceptable/GET_INT"});
+    stop_without_message(s, "a whole number is written with a decimal point");
   }
 
-  int P = exponent_position(word);
+  int P = exponent_position(word, L);
   std::uint64_t exponent = 0;
   bool exponent_big = false;
   if (P == 0) {
@@ -219,7 +241,7 @@ int get_int(Session& s, const std::string& word) {
 
 double get_real(Session& s, const std::string& word) {
   const int L = trimmed_length(word);
-  int P = exponent_position(word);
+  int P = exponent_position(word, L);
 
   std::uint64_t exponent = 0;
   bool exponent_big = false;
@@ -240,7 +262,7 @@ double get_real(Session& s, const std::string& word) {
 
   int sign = 1;
   double acc = 0.0;
-  int D = index_of(word, ".");
+  int D = column_of(word, L, '.');
   bool fraction = true;
   if (D == 0) {
     D = P;  // no point: everything before the exponent letter is the integer part
