@@ -14,28 +14,25 @@ namespace corvane {
 
 namespace {
 
-// A word of a line (a run of non-blank characters) and its columns.
+// A word of a line (a run of non-blank characters, a view into the line) and its columns.
 struct Word {
-  std::string text;
+  std::string_view text;
   int first;
   int last;
 };
 
-// The words of `line` into `words` (whose strings are reused from line to line).
+// The words of `line` into `words`; they view `line`, which must outlive them.
 void words_of(const std::string& line, std::vector<Word>& words) {
-  std::size_t count = 0;
-  const int n = std::min<int>(kLineWidth, static_cast<int>(line.size()));
-  for (int c = 1; c <= n; ++c) {
-    if (line[static_cast<std::size_t>(c - 1)] == ' ') continue;
-    const int first = c;
-    while (c < n && line[static_cast<std::size_t>(c)] != ' ') ++c;
-    if (count == words.size()) words.emplace_back();
-    Word& w = words[count++];
-    w.text.assign(line, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(c - first + 1));
-    w.first = first;
-    w.last = c;
+  words.clear();
+  std::size_t end = std::min<std::size_t>(kLineWidth, line.size());
+  while (end > 0 && line[end - 1] == ' ') --end;  // a line is blank-padded to 80 columns
+  for (std::size_t c = 0; c < end; ++c) {
+    if (line[c] == ' ') continue;
+    const std::size_t first = c;
+    while (c + 1 < end && line[c + 1] != ' ') ++c;
+    words.push_back({std::string_view(line).substr(first, c - first + 1), static_cast<int>(first) + 1,
+                     static_cast<int>(c) + 1});
   }
-  words.resize(count);
 }
 
 std::string trimmed(std::string text) {
@@ -118,7 +115,9 @@ class Walk {
     section(&Walk::load_line);
     next();  // (QUIT)
     in_.close();
+    const std::size_t before_model = found_.size();
     model();
+    texts_of_model_findings(before_model);
     std::stable_sort(found_.begin(), found_.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return std::move(found_);
@@ -135,6 +134,11 @@ class Walk {
   }
 
   Place here() const { return {in_.line_number(), trimmed(in_.last_line())}; }
+  // A finding on line `line` that the model shows once it is read; its text is looked up by
+  // texts_of_model_findings, since most lines are never named.
+  void note_line(std::int64_t line, std::string message) {
+    found_.push_back({line, "", std::move(message)});
+  }
   void note(std::string message) { note(here(), std::move(message)); }
   void note(const Place& p, std::string message) {
     found_.push_back({p.line, p.text, std::move(message)});
@@ -200,12 +204,13 @@ class Walk {
   // begins with 0.
   void split_number(const Word& w, const Word& next, const std::vector<Word>& words) {
     if (ends_in_exponent_letter(w.text) && is_exponent(next.text)) {
-      note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " (exponent 0) and " +
-           next.text + ": write the exponent without a blank, as " + w.text + next.text);
+      const std::string a(w.text), b(next.text);
+      note(quoted(a + " " + b) + " is read as two numbers, " + a + " (exponent 0) and " + b +
+           ": write the exponent without a blank, as " + a + b);
       return;
     }
-    std::string sign_less = w.text;
-    if (!sign_less.empty() && (sign_less[0] == '+' || sign_less[0] == '-')) sign_less.erase(0, 1);
+    std::string_view sign_less = w.text;
+    if (!sign_less.empty() && (sign_less[0] == '+' || sign_less[0] == '-')) sign_less.remove_prefix(1);
     // A value shifted by the split leaves a word at the end of the line unread; words after
     // the group that are read (the ": 2" of "ELE= 7 : 997 998 : 2") say nothing of it.
     const bool unread_left = std::any_of(words.begin(), words.end(), [&](const Word& u) {
@@ -213,8 +218,9 @@ class Walk {
     });
     if (all_digits(sign_less) && sign_less.size() <= 3 && is_thousands_group(next.text) &&
         (unread_left || !is_read(next) || next.text[0] == '0')) {
-      note(quoted(w.text + " " + next.text) + " is read as two numbers, " + w.text + " and " +
-           next.text + ": write " + w.text + next.text + " without the blank");
+      const std::string a(w.text), b(next.text);
+      note(quoted(a + " " + b) + " is read as two numbers, " + a + " and " + b + ": write " + a +
+           b + " without the blank");
     }
   }
 
@@ -252,7 +258,7 @@ class Walk {
     const int n = get_int(s_, after(line_, "=", iend));
     after(line_, ":", iend);
     following(line_, iend);
-    if (n >= 1 && n <= m_.NODES) node_line_[static_cast<std::size_t>(n)] = here();
+    if (n >= 1 && n <= m_.NODES) node_line_[static_cast<std::size_t>(n)] = in_.line_number();
     unread_words();
   }
 
@@ -264,7 +270,7 @@ class Walk {
     blanked_ = line_;
     blank_through(blanked_, iend);
     after(blanked_, ":", iend);
-    if (e >= 1 && e <= m_.MENTS) ele_line_[static_cast<std::size_t>(e)] = here();
+    if (e >= 1 && e <= m_.MENTS) ele_line_[static_cast<std::size_t>(e)] = in_.line_number();
     unread_words();
   }
 
@@ -280,7 +286,7 @@ class Walk {
     int iend = 0;
     const int n = get_int(s_, after(line_, "=", iend));
     const std::string code = after(line_, ":", iend);
-    if (n >= 1 && n <= m_.NODES) dof_line_[static_cast<std::size_t>(n)] = here();
+    if (n >= 1 && n <= m_.NODES) dof_line_[static_cast<std::size_t>(n)] = in_.line_number();
     for (int k = 0; k < 3; ++k) {
       const char c = code[static_cast<std::size_t>(k)];
       if (c == '0' || c == '1' || c == 'A' || c == 'B' || c == 'C') continue;
@@ -336,6 +342,29 @@ class Walk {
     }
   }
 
+  // The texts of the lines of found_[from] on, read from the file once more. A line number 0
+  // (a node or element that no line named) has no text.
+  void texts_of_model_findings(std::size_t from) {
+    std::vector<Finding*> wanted;
+    for (std::size_t i = from; i < found_.size(); ++i) {
+      if (found_[i].line >= 1) wanted.push_back(&found_[i]);
+    }
+    if (wanted.empty()) return;
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Finding* a, const Finding* b) { return a->line < b->line; });
+    InputFile again(s_.io, kInputFile);
+    if (s_.keep_input) again.read_from(&s_.input_bytes);
+    if (again.open() != 0) return;
+    std::string line;
+    std::size_t k = 0;
+    while (k < wanted.size() && again.read_a80(line)) {
+      for (; k < wanted.size() && wanted[k]->line == again.line_number(); ++k) {
+        wanted[k]->text = trimmed(line);
+      }
+    }
+    again.close();
+  }
+
   // Findings the model shows once it is read.
   void model() {
     std::vector<bool> used(static_cast<std::size_t>(m_.NODES) + 1, false);
@@ -343,25 +372,25 @@ class Walk {
     for (std::int64_t e = 1; e <= m_.MENTS; ++e) {
       const int a = m_.IENODE(e, 1), b = m_.IENODE(e, 2);
       used[static_cast<std::size_t>(a)] = used[static_cast<std::size_t>(b)] = true;
-      const Place& at = ele_line_[static_cast<std::size_t>(e)];
+      const std::int64_t at = ele_line_[static_cast<std::size_t>(e)];
       if (a == b) {
-        note(at, "element " + std::to_string(e) + " runs from node " + std::to_string(a) +
+        note_line(at, "element " + std::to_string(e) + " runs from node " + std::to_string(a) +
                      " to itself: it has no length, and the run stops at it");
       } else if (m_.XYNODE(a, 1) == m_.XYNODE(b, 1) && m_.XYNODE(a, 2) == m_.XYNODE(b, 2)) {
-        note(at, "the end nodes " + std::to_string(a) + " and " + std::to_string(b) +
+        note_line(at, "the end nodes " + std::to_string(a) + " and " + std::to_string(b) +
                      " of element " + std::to_string(e) +
                      " lie at the same point: it has no length, and the run stops at it");
       }
       const auto key = std::minmax(a, b);
       const auto [it, fresh] = pairs.emplace(key, e);
       if (!fresh) {
-        note(at, "element " + std::to_string(e) + " joins the same two nodes as element " +
+        note_line(at, "element " + std::to_string(e) + " joins the same two nodes as element " +
                      std::to_string(it->second));
       }
     }
     for (std::int64_t n = 1; n <= m_.NODES; ++n) {
       if (!used[static_cast<std::size_t>(n)]) {
-        note(node_line_[static_cast<std::size_t>(n)],
+        note_line(node_line_[static_cast<std::size_t>(n)],
              "node " + std::to_string(n) + " is used by no element");
       }
     }
@@ -403,7 +432,7 @@ class Walk {
         equations += std::to_string(q);
       }
       if (count == 0) continue;
-      note(dof_line_[static_cast<std::size_t>(n)],
+      note_line(dof_line_[static_cast<std::size_t>(n)],
            (count == 1 ? "the free slot " : "the free slots ") + slots + " of node " +
                std::to_string(n) + (count == 1 ? " (equation " : " (equations ") + equations +
                (count == 1 ? ") is" : ") are") + " stiffened by no element" + end);
@@ -418,7 +447,7 @@ class Walk {
   std::vector<Word> words_;  // the words of the line in hand, kept for their storage
   std::string blanked_;      // the line in hand with the fields read blanked
   std::vector<Finding> found_;
-  std::vector<Place> node_line_, ele_line_, dof_line_;  // by node, element, node
+  std::vector<std::int64_t> node_line_, ele_line_, dof_line_;  // line numbers by node, element, node
   Place dof_header_;
 };
 
