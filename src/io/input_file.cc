@@ -73,8 +73,26 @@ bool InputFile::fill() {
 bool InputFile::read_a80(std::string& line) {
   line.clear();
   if (!open_) throw Fatal::on("read from a closed file", file_.unit, file_.shown);
-  bool any = false;
   cut_ = false;
+  // Most lines end inside the block in hand: found at once and taken in one piece. A CR right
+  // before the LF belongs to the line end; any other CR is a character of the line.
+  if (pos_ < len_) {
+    const char* const start = buf_ + pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
+    if (lf != nullptr) {
+      std::size_t n = static_cast<std::size_t>(lf - start);
+      pos_ += n + 1;
+      if (n > 0 && start[n - 1] == '\r') --n;
+      const std::size_t kept = n < 80 ? n : 80;
+      line.assign(start, kept);
+      for (std::size_t i = kept; i < n && !cut_; ++i) cut_ = start[i] != ' ';
+      line.resize(80, ' ');
+      ++lines_;
+      last_ = line;
+      return true;
+    }
+  }
+  bool any = false;
   bool cr = false;  // the last byte taken was a CR that may belong to the line end
   // The line ends at a LF or at the end of the file.
   for (;;) {
