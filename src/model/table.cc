@@ -51,11 +51,6 @@ void* allocate_zeroed(std::int64_t count, std::size_t size) {
       table_bytes -= static_cast<std::int64_t>(bytes);
       throw std::bad_alloc();
     }
-    // Large pages where the kernel offers them on request: the first touch of a large SYSK
-    // then costs one fault for 2 MiB instead of one for 4 KiB, and the decomposition walks it
-    // with fewer address translations. A kernel without them refuses the advice; it is only
-    // advice, so that is ignored.
-    ::madvise(p, bytes, MADV_HUGEPAGE);
     return p;
   }
   void* p = std::calloc(static_cast<std::size_t>(count), size);
