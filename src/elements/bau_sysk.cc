@@ -78,6 +78,7 @@ void scatter(Session& s, int e) {
 
 void bau_sysk(Session& s) {
   Model& m = s.m;
+  m.SYSK.populate();  // every entry is written now: the pages at once, not a fault each
   for (std::int64_t p = 1; p <= m.LSKYMAX; ++p) m.SYSK(p) = 0.0;
 
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {

@@ -61,6 +61,14 @@ void* allocate_zeroed(std::int64_t count, std::size_t size) {
   return p;
 }
 
+void populate(void* p, std::int64_t count, std::size_t size) {
+  const std::size_t bytes = static_cast<std::size_t>(count) * size;
+  // The kernel provides a mapped table's pages in one call rather than at one fault a page
+  // as they are first written (some 90,000 faults for the SYSK of a 100,000-equation model).
+  // Memory it cannot provide now is left to come as the pages are touched.
+  if (p != nullptr && bytes >= kMapBytes) ::madvise(p, bytes, MADV_POPULATE_WRITE);
+}
+
 void release(void* p, std::int64_t count, std::size_t size) {
   if (p == nullptr) return;
   const std::size_t bytes = static_cast<std::size_t>(count) * size;

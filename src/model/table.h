@@ -21,6 +21,9 @@ namespace corvane {
 void* allocate_zeroed(std::int64_t count, std::size_t size);
 /// Gives back what allocate_zeroed(count, size) returned.
 void release(void* p, std::int64_t count, std::size_t size);
+/// Asks for the memory of what allocate_zeroed(count, size) returned now, in one call, since
+/// all of it is about to be written; only advice, which a kernel may not take.
+void populate(void* p, std::int64_t count, std::size_t size);
 /// Caps the bytes all tables together may hold (the fuzzer keeps its runs small with it);
 /// a table beyond the cap throws std::bad_alloc. Unless set, the cap is the machine's
 /// memory and swap.
@@ -62,6 +65,8 @@ class Table1 {
   /// The entries as a 0-based array (entry i at data()[i - 1]).
   T* data() { return data_; }
   const T* data() const { return data_; }
+  /// Asks for the memory of every entry now: the table is about to be written end to end.
+  void populate() { corvane::populate(data_, n_, sizeof(T)); }
 
  private:
   T* data_ = nullptr;
