@@ -17,6 +17,14 @@ void put_eqv_gbl(Model& m, int e, double PA, double QA, double PB, double QB);
 /// length 0.
 void put_eqv_lcl(Model& m, int e, double pa, double qa, double pb, double qb);
 
+/// Adds to row e of EQVLOAD the fixed-end forces of the loads along the member (point and
+/// partial loads and the self-weight, m.spans(e)). Nothing for a member of length 0.
+void put_eqv_spans(Model& m, int e);
+/// When member e has releases, condenses its fixed-end forces in row e of EQVLOAD for them
+/// (a released end force is zero whatever the loads), keeping those before the condensation
+/// in member axes in EQVHELD for the recovery of the released displacements.
+void condense_released_loads(Model& m, int e);
+
 /// The intensities of a distributed load in member axes, per unit of the member's length:
 /// along the axis (pa at node A, pb at node B) and across it (qa, qb).
 struct MemberLoad {

@@ -76,9 +76,20 @@ void write_report_block(Session& s, int e) {
 
 }  // namespace
 
+double node_value(const Model& m, int n, int k) {
+  const Model::Skew* sk = k <= 2 ? m.skew(n) : nullptr;
+  if (sk == nullptr) return slot_value(m, n, k);
+  const double u1 = slot_value(m, n, 1), u2 = slot_value(m, n, 2);
+  return k == 1 ? sk->cos * u1 - sk->sin * u2 : sk->sin * u1 + sk->cos * u2;
+}
+
 // The products are added in the order of the element's DOFs.
 double end_force(const Model& m, int e, int i) {
   double f = m.family() == Family::beam ? m.EQVLOAD(e, i) : 0.0;
+  if (!m.PRESCRIBED_AT.empty() || !m.SKEW_OF.empty()) {
+    for (int j = 1; j <= m.NDOFEL; ++j) f = f + m.ELEK(i, j) * element_dof(m, e, j);
+    return f;
+  }
   for (int j = 1; j <= m.NDOFEL; ++j) {
     const int kj = m.NEQELE(e, j);
     if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);

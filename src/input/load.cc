@@ -6,8 +6,12 @@
 #include <string>
 
 #include "elements/beam_loads.h"
+#include "elements/end_releases.h"
+#include "elements/member_axes.h"
+#include "elements/span_loads.h"
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "input/load_lines.h"
 #include "io/report.h"
 #include "model/thresholds.h"
 
@@ -30,6 +34,58 @@ void add_element_load(Session& s, const std::string& line, Table2<double>& table
 // Adds `value` to PVEC(eq) when eq is an equation; a load on no equation is dropped.
 void add_load(Model& m, int eq, double value) {
   if (eq >= 1 && eq <= m.NDOFS) m.PVEC(eq) += value;
+}
+
+// The loads of every member along it in member axes: its load lines and, with GRAV=, its
+// self-weight; a truss bar's weight goes half to each end node as nodal loads.
+void add_self_weight(Session& s) {
+  Model& m = s.m;
+  if (m.MEMBER_LOADS.empty() && m.GRAVITY.empty()) return;
+  m.SPANS.assign(static_cast<std::size_t>(m.MENTS), {});
+  for (const Model::MemberLoadLine& l : m.MEMBER_LOADS) m.SPANS[l.e - 1].push_back(l.load);
+  if (m.GRAVITY.empty()) return;
+  double gx = 0.0, gy = 0.0;
+  for (const Model::Gravity& g : m.GRAVITY) {
+    gx += g.gx;
+    gy += g.gy;
+  }
+  const bool beam = m.family() == Family::beam;
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    const int t = m.IESECT(e);
+    if (m.WEIGHT_GIVEN.empty() || m.WEIGHT_GIVEN[t - 1] == 0) {
+      stop(s, " error: sectyp without weight/(LOAD)",
+           "(LOAD) section: GRAV= needs the weight of section type " + std::to_string(t) +
+               " (element " + std::to_string(e) + ") in a (WEIGHT) section",
+           m.GRAVITY.front().place);
+    }
+    const double w = m.WEIGHT[t - 1];
+    const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+    if (beam) {
+      SpanLoad l;
+      l.point = false;
+      l.a = 0.0;
+      l.b = g.L;
+      to_member_axes(g.cos, g.sin, w * gx, w * gy, l.pa, l.qa);
+      l.pb = l.pa;
+      l.qb = l.qa;
+      m.SPANS[e - 1].push_back(l);
+      continue;
+    }
+    const double half[2] = {0.5 * w * g.L * gx, 0.5 * w * g.L * gy};
+    for (int end = 0; end < 2; ++end) {
+      const int n = m.IENODE(e, end + 1);
+      for (int k = 1; k <= 2; ++k) {
+        if (half[k - 1] == 0.0) continue;
+        const int eq = m.INPNEQ == 1 ? m.NEQELE(e, 2 * end + k) : m.NEQNOD(n, k);
+        add_load(m, eq, half[k - 1]);
+        if (m.INPNEQ == 1) {
+          m.POINT_LOADS.push_back({0, 0, eq, half[k - 1]});
+        } else {
+          m.POINT_LOADS.push_back({n, k, eq, half[k - 1]});
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -56,6 +112,9 @@ void read_load(Session& s, InputFile& in) {
     } else if (neq && m.INPNEQ == 0) {
       stop(s, " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)",
            "(LOAD) section: loads on equations (NEQ=) need INPNEQ = 1; give them on nodes");
+    } else if (!node && !neq && !ele && read_load_line(s, line)) {
+      // a load along a member, a self-weight or a prescribed displacement, kept for
+      // complete_loads
     } else if (!node && !neq && !ele) {
       stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)",
            "(LOAD) section: a load line is missing or misspelt (a blank line, or END missing)");
@@ -80,10 +139,24 @@ void read_load(Session& s, InputFile& in) {
     }
   }
 
+}
+
+void complete_loads(Session& s) {
+  Model& m = s.m;
+  const bool beam = m.family() == Family::beam;
+  if (!m.PRESCRIBED.empty()) {
+    m.PRESCRIBED_AT.assign(static_cast<std::size_t>(m.NODES) * 3, 0.0);
+    for (const Model::Prescribed& p : m.PRESCRIBED) {
+      m.PRESCRIBED_AT[(p.node - 1) * 3 + (p.slot - 1)] = p.value;
+    }
+  }
+  add_self_weight(s);
   if (beam) {
     for (std::int64_t e = 1; e <= m.MENTS; ++e) {
       put_eqv_gbl(m, e, m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4));
       put_eqv_lcl(m, e, m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4));
+      put_eqv_spans(m, e);
+      condense_released_loads(m, e);
       for (int j = 1; j <= m.NDOFEL; ++j) {
         const int q = m.NEQELE(e, j);
         if (q >= 1 && q <= m.NDOFS) m.PVEC(q) -= m.EQVLOAD(e, j);

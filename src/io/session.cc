@@ -46,6 +46,10 @@ std::string real_folder(const std::string& folder) {
 
 }  // namespace
 
+std::string input_line_place(const Session& s) {
+  return s.input != nullptr && s.input->line_number() > 0 ? line_place(*s.input) : "";
+}
+
 std::string escaped(std::string_view text) {
   std::string q;
   for (const char c : text) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "elements/end_releases.h"
+#include "elements/span_loads.h"
 #include "model/table.h"
 
 namespace corvane {
@@ -84,6 +86,74 @@ struct Model {
   };
   std::vector<std::string> MEMO;
   std::vector<PointLoad> POINT_LOADS;
+
+  // What the optional line forms of (LOAD) and the sections after it give; all empty for a
+  // model that uses none of them. `place` names the input line for a later stop.
+  // A load along beam member e: form "PNT", "PNTG", "PAT" or "PATG", the numbers as read
+  // (a, b, then three or four values), and the load in member axes it makes.
+  struct MemberLoadLine {
+    int e = 0;
+    std::string form;
+    double a = 0.0, b = 0.0;
+    double v[4] = {};
+    SpanLoad load;
+    std::string place;
+  };
+  // A GRAV= line: the load per unit of weight in global axes.
+  struct Gravity {
+    double gx = 0.0, gy = 0.0;
+    std::string place;
+  };
+  // A DSP= line: slot k of node n held displaced by `value`.
+  struct Prescribed {
+    int node = 0, slot = 0;
+    double value = 0.0;
+    std::string place;
+  };
+  // An SPR= line: a spring of stiffness k on slot `slot` of node `node`.
+  struct Spring {
+    int node = 0, slot = 0;
+    double k = 0.0;
+  };
+  // A SKEW= line: node n's slots refer to axes turned by `degrees` counter-clockwise.
+  struct Skew {
+    int node = 0;
+    double degrees = 0.0, cos = 1.0, sin = 0.0;
+  };
+  std::vector<MemberLoadLine> MEMBER_LOADS;
+  std::vector<Gravity> GRAVITY;
+  std::vector<Prescribed> PRESCRIBED;
+  std::vector<Spring> SPRINGS;
+  std::vector<Skew> SKEWS;
+  std::vector<Releases> RELEASES;     // MENTS entries once a (RELEASE) section is read
+  std::vector<double> WEIGHT;         // NSECTS entries once a (WEIGHT) section is read
+  std::vector<unsigned char> WEIGHT_GIVEN;  // 1 where (WEIGHT) gave the type a weight
+  // Completed with the loads: every beam member's loads along it in member axes (the
+  // member load lines and its self-weight), MENTS entries when there are any; the
+  // prescribed value of every node slot (NODES × 3, node-major) when a DSP= is given; the
+  // skew of every node (NODES entries, index into SKEWS or −1) when a SKEW= is given; and
+  // the fixed-end forces of the released members before the condensation (MENTS × 6).
+  std::vector<std::vector<SpanLoad>> SPANS;
+  std::vector<double> PRESCRIBED_AT;
+  std::vector<int> SKEW_OF;
+  std::vector<double> EQVHELD;
+
+  /// The releases of element e (none without a (RELEASE) section).
+  const Releases* releases(std::int64_t e) const {
+    return RELEASES.empty() || !RELEASES[e - 1].any() ? nullptr : &RELEASES[e - 1];
+  }
+  /// The loads along beam member e in member axes, or nullptr when it has none.
+  const std::vector<SpanLoad>* spans(std::int64_t e) const {
+    return SPANS.empty() || SPANS[e - 1].empty() ? nullptr : &SPANS[e - 1];
+  }
+  /// The skew of node n, or nullptr when its slots are the global ones.
+  const Skew* skew(std::int64_t n) const {
+    return SKEW_OF.empty() || SKEW_OF[n - 1] < 0 ? nullptr : &SKEWS[SKEW_OF[n - 1]];
+  }
+  /// The prescribed value of slot k of node n (0.0 when none is given).
+  double prescribed(std::int64_t n, int k) const {
+    return PRESCRIBED_AT.empty() ? 0.0 : PRESCRIBED_AT[(n - 1) * 3 + (k - 1)];
+  }
 
   /// Creates and clears the node, element and section tables (end of (SYSTEM)).
   void size_after_system();
