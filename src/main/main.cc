@@ -15,6 +15,7 @@
 
 #include "io/platform.h"
 #include "io/process.h"
+#include "io/session.h"
 #include "main/check.h"
 #include "main/options.h"
 #include "main/run_analysis.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   }
   if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) {
     const std::string why = std::strerror(errno);
-    std::fputs(("corvane: -C " + options.folder + ": " + why + "\n").c_str(), stderr);
+    std::fputs(("corvane: -C " + corvane::shown_path(options.folder) + ": " + why + "\n").c_str(), stderr);
     return 2;
   }
   corvane::SystemPlatform io;

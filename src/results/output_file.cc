@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/session.h"
 #include "io/stop.h"
 
 namespace corvane {
@@ -18,7 +19,7 @@ namespace {
 
 // "<what> the results file <path>: <reason>".
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw Fatal{what + " the results file " + path + ": " + std::strerror(errno)};
+  throw Fatal{what + " the results file " + shown_path(path) + ": " + std::strerror(errno)};
 }
 
 }  // namespace

@@ -667,6 +667,13 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // folder means four complete files; when one of them cannot be completed, those named
   // before it are taken back and the run leaves no results file.
   OutputFile* const files[] = {&w.nodes, &w.members, &w.stations, &w.json};
+  // Results are named only beside the report this run made: where its name now holds
+  // another file (another run's, or none), the results would describe a report that is
+  // not there.
+  if (!s.out.holds_created_file()) {
+    throw Fatal{"the results files are not named: " + shown_path(s.io.path(kReportFile.file)) +
+                " is no longer the report this run wrote"};
+  }
   try {
     for (OutputFile* f : files) f->complete();
   } catch (...) {
