@@ -53,6 +53,17 @@ void OutputFile::flush() {
   buf_.clear();
 }
 
+void OutputFile::append(std::string_view bytes) {
+  if (buf_.size() + bytes.size() < (1u << 20)) {
+    buf_ += bytes;
+    return;
+  }
+  flush();
+  if (write_all(fd_, bytes.data(), bytes.size()) < bytes.size()) {
+    fail("error during write to", path_);
+  }
+}
+
 void OutputFile::complete() {
   flush();
   if (::close(fd_) != 0) {
