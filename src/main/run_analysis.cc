@@ -158,7 +158,7 @@ int run_program(Platform& io, const Options& options) {
       s.con.list({"**************************************************"});
       s.con.list({"      quit: <corvane> Ver 18August2008 executed"});
       s.con.list({"**************************************************"});
-      wait_enter(s);
+      wait_enter_at_the_end(s);
       // Every output is complete, but a value that is not finite makes its results invalid.
       if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {
