@@ -94,7 +94,11 @@ std::string element_place(const Model& m, std::int64_t e);
 /// value `value`), naming the section and the line in hand, and marks the input so.
 void warn_not_finite_input(Session& s, std::string_view word, double value);
 
-/// The operator pause: shows the prompt and waits for one keyboard line.
+/// The operator pause: shows the prompt and waits for one keyboard line; the end of the
+/// keyboard input is a fatal error.
 void wait_enter(Session& s);
+/// The closing pause, after every file of the run is complete: as wait_enter, but the end of
+/// the keyboard input ends the pause as Enter does (the console keeps the prompt as it stands).
+void wait_enter_at_the_end(Session& s);
 
 }  // namespace corvane

@@ -68,7 +68,7 @@ void decomposition(Session& s) {
 
 void load_vector(Session& s) {
   Model& m = s.m;
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.case1().PVEC(i);
   if (m.IPPVEC != 0) list_load_vector(s);
 }
 
@@ -76,7 +76,7 @@ void solution(Session& s) {
   Model& m = s.m;
   int nneg = 0;  // not counted when only solving
   ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.case1().TTLDOF(i) = m.RHS(i);
   s.reached = Reached::solution;
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
@@ -158,7 +158,7 @@ int run_program(Platform& io, const Options& options) {
       s.con.list({"**************************************************"});
       s.con.list({"      quit: <corvane> Ver 18August2008 executed"});
       s.con.list({"**************************************************"});
-      wait_enter(s);
+      wait_enter_at_the_end(s);
       // Every output is complete, but a value that is not finite makes its results invalid.
       if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {

@@ -316,7 +316,7 @@ void write_element(Texts& w, const Model& m, std::int64_t e, const MemberResult*
   // The distributed loads as the input gives them (corvane-plot draws them); JSON only.
   t += ",\"distributed_load\":";
   if (beam(m)) {
-    const Table2<double>* tables[2] = {&m.GBLLOAD, &m.LCLLOAD};
+    const Table2<double>* tables[2] = {&m.case1().GBLLOAD, &m.case1().LCLLOAD};
     for (const Table2<double>* table : tables) {
       t += table == tables[0] ? "{\"global\":[" : "],\"local\":[";
       for (int k = 1; k <= 4; ++k) {
@@ -381,7 +381,7 @@ void write_point_loads(Texts& w, const Model& m, const char* key, bool read,
   t += "\":[";
   bool first = true;
   if (read) {
-    for (const Model::PointLoad& p : m.POINT_LOADS) {
+    for (const PointLoad& p : m.case1().POINT_LOADS) {
       if (dropped_only && !dropped(m, p)) continue;
       t += first ? "\n    {\"node\":" : ",\n    {\"node\":";
       first = false;
@@ -453,7 +453,7 @@ struct ElementPass {
     for (std::int64_t e = c * piece + 1; e <= last; ++e) {
       end_if_interrupted();  // a signal ends the run between elements
       if (forces) {
-        member_result(m, static_cast<int>(e), &sup.end_forces[(e - 1) * 6], stations, r);
+        member_result(m, m.case1(), static_cast<int>(e), stations, r);
         closures.push_back(r.closure);
       }
       write_element(t, m, e, forces ? &r : nullptr);
@@ -590,8 +590,8 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // come before the elements in the file carry the reactions.
   Supports sup;
   const bool forces = s.reached >= Reached::member_forces;
-  if (forces) supports(s, sup);
-  else if (s.reached >= Reached::solution) node_displacements(m, sup);
+  if (forces) supports(s, m.case1(), sup);
+  else if (s.reached >= Reached::solution) node_displacements(m, m.case1(), sup);
 
   Texts& x = w.texts;
   std::string& t = x.json;
@@ -650,7 +650,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
   if (!forces) {
     t += "null\n}\n";
   } else {
-    const Equilibrium q = equilibrium(m, sup);
+    const Equilibrium q = equilibrium(m, m.case1(), sup);
     // A value read from the input, one of the solution, or a point of the deformed shape that
     // is not finite makes every result invalid, whether or not it reached this file.
     if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) x.finite = false;

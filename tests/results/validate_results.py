@@ -22,7 +22,9 @@ import tempfile
 try:
     import jsonschema
 except ImportError:
-    sys.exit("python3-jsonschema is missing (apt-get install python3-jsonschema)")
+    print("skipped: python3-jsonschema is missing (apt-get install python3-jsonschema)",
+          file=sys.stderr)
+    sys.exit(77)
 
 
 def number(text):
