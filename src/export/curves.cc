@@ -26,7 +26,7 @@ double def_axload(double EA, double L, double pa, double pb, double x) {
          ((2.0 * pa + pb) * kSixth * xi - (pb - pa) * kSixth * xi3 - 0.5 * pa * xi2);
 }
 
-MemberCurve member_curve(const Model& m, int e) {
+MemberCurve member_curve(const Model& m, const LoadState& ls, int e) {
   MemberCurve c;
   const int a = m.IENODE(e, 1);
   const int b = m.IENODE(e, 2);
@@ -39,12 +39,12 @@ MemberCurve member_curve(const Model& m, int e) {
   c.EA = m.EAEI(m.IESECT(e), 1);
   c.EI = m.EAEI(m.IESECT(e), 2);
 
-  const double uA = element_dof(m, e, 1);
-  const double vA = element_dof(m, e, 2);
-  const double uB = element_dof(m, e, 4);
-  const double vB = element_dof(m, e, 5);
-  c.thA = element_dof(m, e, 3);
-  c.thB = element_dof(m, e, 6);
+  const double uA = element_dof(m, ls, e, 1);
+  const double vA = element_dof(m, ls, e, 2);
+  const double uB = element_dof(m, ls, e, 4);
+  const double vB = element_dof(m, ls, e, 5);
+  c.thA = element_dof(m, ls, e, 3);
+  c.thB = element_dof(m, ls, e, 6);
   c.uA = c.cos * uA + c.sin * vA;
   c.uB = c.cos * uB + c.sin * vB;
   c.vA = c.cos * vA - c.sin * uA;
@@ -53,8 +53,10 @@ MemberCurve member_curve(const Model& m, int e) {
     // The released ends move apart from their nodes: the displacements that leave their end
     // forces zero under the member's loads.
     double k[6][6], u[6] = {c.uA, c.vA, c.thA, c.uB, c.vB, c.thB};
+    const double none[6] = {};
     member_stiffness(c.EA, c.EI, c.L, k);
-    recover_released(k, &m.EQVHELD[static_cast<std::size_t>(e - 1) * 6], *rel, u);
+    recover_released(k, ls.EQVHELD.empty() ? none : &ls.EQVHELD[static_cast<std::size_t>(e - 1) * 6],
+                     *rel, u);
     c.uA = u[0];
     c.vA = u[1];
     c.thA = u[2];
@@ -62,9 +64,9 @@ MemberCurve member_curve(const Model& m, int e) {
     c.vB = u[4];
     c.thB = u[5];
   }
-  c.spans = m.spans(e);
+  c.spans = ls.spans(e);
 
-  const MemberLoad w = member_load(m, e, g);
+  const MemberLoad w = member_load(ls, e, g);
   c.pa = w.pa;
   c.qa = w.qa;
   c.pb = w.pb;

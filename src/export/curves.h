@@ -61,10 +61,11 @@ struct MemberCurve {
 /// and across (v) the member at distance x from A, added to u and v.
 void add_spans_shape(const MemberCurve& c, double x, double& u, double& v);
 
-/// The member quantities of beam element e, its DOF values taken from TTLDOF through NEQELE
-/// (0.0 for an equation number outside 1..NDOFS; see element_dof); at a released end the
-/// member's own displacement there, recovered from the others.
-MemberCurve member_curve(const Model& m, int e);
+/// The member quantities of beam element e in load state `ls`, its DOF values taken from the
+/// state's TTLDOF through NEQELE (0.0 for an equation number outside 1..NDOFS; see
+/// element_dof); at a released end the member's own displacement there, recovered from the
+/// others.
+MemberCurve member_curve(const Model& m, const LoadState& ls, int e);
 
 /// A point in global axes.
 struct Point {

@@ -28,9 +28,9 @@ void values_after_second_colon(Session& s, std::string line, int iend, int count
   for (int j = 1; j < count; ++j) v[j] = get_real(s, next_field(s, line, iend));
 }
 
-void point_load(Session& s, const std::string& line, bool global) {
+void point_load(Session& s, const std::string& line, bool global, LoadState& ls) {
   Model& m = s.m;
-  Model::MemberLoadLine l;
+  MemberLoadLine l;
   l.form = global ? "PNTG" : "PNT";
   int iend = 0;
   l.e = member_of(s, line, iend);
@@ -52,12 +52,12 @@ void point_load(Session& s, const std::string& line, bool global) {
   }
   l.load.m = l.v[2];
   l.place = input_line_place(s);
-  m.MEMBER_LOADS.push_back(l);
+  ls.MEMBER_LOADS.push_back(l);
 }
 
-void partial_load(Session& s, const std::string& line, bool global) {
+void partial_load(Session& s, const std::string& line, bool global, LoadState& ls) {
   Model& m = s.m;
-  Model::MemberLoadLine l;
+  MemberLoadLine l;
   l.form = global ? "PATG" : "PAT";
   int iend = 0;
   l.e = member_of(s, line, iend);
@@ -87,19 +87,19 @@ void partial_load(Session& s, const std::string& line, bool global) {
     w.qb = l.v[3];
   }
   l.place = input_line_place(s);
-  m.MEMBER_LOADS.push_back(l);
+  ls.MEMBER_LOADS.push_back(l);
 }
 
-void gravity(Session& s, const std::string& line) {
+void gravity(Session& s, const std::string& line, LoadState& ls) {
   int iend = 0;
-  Model::Gravity g;
+  Gravity g;
   g.gx = get_real(s, field_after(s, line, "=", iend));
   g.gy = get_real(s, next_field(s, line, iend));
   g.place = input_line_place(s);
-  s.m.GRAVITY.push_back(g);
+  ls.GRAVITY.push_back(g);
 }
 
-void prescribed(Session& s, const std::string& line) {
+void prescribed(Session& s, const std::string& line, LoadState& ls) {
   Model& m = s.m;
   if (m.INPNEQ == 1) {
     stop(s, " error: \"DSP=\" not for INPNEQ=1/(LOAD)",
@@ -107,7 +107,7 @@ void prescribed(Session& s, const std::string& line) {
          "element form (INPNEQ = 1) does not have");
   }
   int iend = 0;
-  Model::Prescribed p;
+  Prescribed p;
   p.node = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
                     " error: node# out of range/(LOAD)", "(LOAD) section: node");
   p.slot = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NDOFEL / 2,
@@ -121,7 +121,7 @@ void prescribed(Session& s, const std::string& line) {
          "(DOF)); node " + std::to_string(p.node) + " " + kSlotNames[p.slot - 1] +
              " has equation " + std::to_string(m.NEQNOD(p.node, p.slot)));
   }
-  for (const Model::Prescribed& q : m.PRESCRIBED) {
+  for (const Prescribed& q : ls.PRESCRIBED) {
     if (q.node == p.node && q.slot == p.slot) {
       stop(s, " error: DSP given twice/(LOAD)",
            "(LOAD) section: node " + std::to_string(p.node) + " " + kSlotNames[p.slot - 1] +
@@ -129,7 +129,7 @@ void prescribed(Session& s, const std::string& line) {
     }
   }
   p.place = input_line_place(s);
-  m.PRESCRIBED.push_back(p);
+  ls.PRESCRIBED.push_back(p);
 }
 
 }  // namespace
@@ -145,20 +145,20 @@ std::string line_keyword(const std::string& line) {
   return line.substr(b, e - b) + "=";
 }
 
-bool read_load_line(Session& s, const std::string& line) {
+bool read_load_line(Session& s, const std::string& line, LoadState& ls) {
   const std::string k = line_keyword(line);
   if (k == "PNT=") {
-    point_load(s, line, false);
+    point_load(s, line, false, ls);
   } else if (k == "PNTG=") {
-    point_load(s, line, true);
+    point_load(s, line, true, ls);
   } else if (k == "PAT=") {
-    partial_load(s, line, false);
+    partial_load(s, line, false, ls);
   } else if (k == "PATG=") {
-    partial_load(s, line, true);
+    partial_load(s, line, true, ls);
   } else if (k == "GRAV=") {
-    gravity(s, line);
+    gravity(s, line, ls);
   } else if (k == "DSP=") {
-    prescribed(s, line);
+    prescribed(s, line, ls);
   } else {
     return false;
   }

@@ -12,9 +12,9 @@ namespace corvane {
 /// left out), or "" when the line has no "=" in its first word.
 std::string line_keyword(const std::string& line);
 
-/// Reads `line` when it is one of the forms above into the model store (the member loads
+/// Reads `line` when it is one of the forms above into the load state `ls` (the member loads
 /// in member axes, the rest as given); false when it is none of them. Every stop names the
 /// line.
-bool read_load_line(Session& s, const std::string& line);
+bool read_load_line(Session& s, const std::string& line, LoadState& ls);
 
 }  // namespace corvane

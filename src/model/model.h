@@ -8,11 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "elements/end_releases.h"
-#include "elements/span_loads.h"
+#include "model/load_state.h"
 #include "model/table.h"
 
 namespace corvane {
@@ -59,14 +60,9 @@ struct Model {
   Table2<double> UVNODE;   // NODES x 2: computed translations X, Y
   Table2<double> XYNODE;   // NODES x 2: coordinates X, Y
   Table2<double> ELEK;     // NDOFEL x NDOFEL: matrix of the element in hand
-  Table2<double> EQVLOAD;  // MENTS x 6, beam only: fixed-end forces PA QA MA PB QB MB
-  Table2<double> GBLLOAD;  // MENTS x 4, beam only: PA QA PB QB
-  Table2<double> LCLLOAD;  // MENTS x 4, beam only: pa qa pb qb
 
   // Tables of the sizing in (DOF), in creation order.
-  Table1<double> PVEC;            // NDOFS: load vector
-  Table1<double> RHS;             // NDOFS: right-hand side, then solution
-  Table1<double> TTLDOF;          // NDOFS: computed degrees of freedom
+  Table1<double> RHS;             // NDOFS: right-hand side, then solution, of the state in hand
   Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
   Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
 
@@ -74,42 +70,23 @@ struct Model {
   /// where the text is compared; every stage asks this.
   Family family() const;
 
-  // Kept for the results file; the analysis itself never reads them. The (MEMO) lines as
-  // read (80 columns, trailing blanks cut), and every concentrated load line in input order:
-  // node and slot (node form; 0 and 0 in the element form), the equation it went to (0 or
-  // beyond NDOFS when the load was dropped) and its value.
-  struct PointLoad {
-    int node = 0;
-    int slot = 0;
-    int eq = 0;
-    double value = 0.0;
-  };
+  // Kept for the results file; the analysis itself never reads them: the (MEMO) lines as
+  // read (80 columns, trailing blanks cut).
   std::vector<std::string> MEMO;
-  std::vector<PointLoad> POINT_LOADS;
 
-  // What the optional line forms of (LOAD) and the sections after it give; all empty for a
-  // model that uses none of them. `place` names the input line for a later stop.
-  // A load along beam member e: form "PNT", "PNTG", "PAT" or "PATG", the numbers as read
-  // (a, b, then three or four values), and the load in member axes it makes.
-  struct MemberLoadLine {
-    int e = 0;
-    std::string form;
-    double a = 0.0, b = 0.0;
-    double v[4] = {};
-    SpanLoad load;
-    std::string place;
-  };
-  // A GRAV= line: the load per unit of weight in global axes.
-  struct Gravity {
-    double gx = 0.0, gy = 0.0;
-    std::string place;
-  };
-  // A DSP= line: slot k of node n held displaced by `value`.
-  struct Prescribed {
-    int node = 0, slot = 0;
-    double value = 0.0;
-    std::string place;
-  };
+  // The load states (load_state.h): the cases in increasing number, case 1 ((LOAD)) first,
+  // then the linear combinations. A deque, so that a state stays where it is while others
+  // are added.
+  using PointLoad = corvane::PointLoad;
+  std::deque<LoadState> STATES;
+
+  Model() { STATES.emplace_back(); }
+  /// Case 1, the loads of (LOAD): the state every specified listing is written from.
+  LoadState& case1() { return STATES.front(); }
+  const LoadState& case1() const { return STATES.front(); }
+
+  // What the sections after (LOAD) give the model, the same in every load case; all empty
+  // for a model that uses none of them.
   // An SPR= line: a spring of stiffness k on slot `slot` of node `node`.
   struct Spring {
     int node = 0, slot = 0;
@@ -120,45 +97,27 @@ struct Model {
     int node = 0;
     double degrees = 0.0, cos = 1.0, sin = 0.0;
   };
-  std::vector<MemberLoadLine> MEMBER_LOADS;
-  std::vector<Gravity> GRAVITY;
-  std::vector<Prescribed> PRESCRIBED;
   std::vector<Spring> SPRINGS;
   std::vector<Skew> SKEWS;
+  std::vector<int> SKEW_OF;           // NODES entries (index into SKEWS or −1) with a SKEW=
   std::vector<Releases> RELEASES;     // MENTS entries once a (RELEASE) section is read
   std::vector<double> WEIGHT;         // NSECTS entries once a (WEIGHT) section is read
   std::vector<unsigned char> WEIGHT_GIVEN;  // 1 where (WEIGHT) gave the type a weight
-  // Completed with the loads: every beam member's loads along it in member axes (the
-  // member load lines and its self-weight), MENTS entries when there are any; the
-  // prescribed value of every node slot (NODES × 3, node-major) when a DSP= is given; the
-  // skew of every node (NODES entries, index into SKEWS or −1) when a SKEW= is given; and
-  // the fixed-end forces of the released members before the condensation (MENTS × 6).
-  std::vector<std::vector<SpanLoad>> SPANS;
-  std::vector<double> PRESCRIBED_AT;
-  std::vector<int> SKEW_OF;
-  std::vector<double> EQVHELD;
 
   /// The releases of element e (none without a (RELEASE) section).
   const Releases* releases(std::int64_t e) const {
     return RELEASES.empty() || !RELEASES[e - 1].any() ? nullptr : &RELEASES[e - 1];
   }
-  /// The loads along beam member e in member axes, or nullptr when it has none.
-  const std::vector<SpanLoad>* spans(std::int64_t e) const {
-    return SPANS.empty() || SPANS[e - 1].empty() ? nullptr : &SPANS[e - 1];
-  }
   /// The skew of node n, or nullptr when its slots are the global ones.
   const Skew* skew(std::int64_t n) const {
     return SKEW_OF.empty() || SKEW_OF[n - 1] < 0 ? nullptr : &SKEWS[SKEW_OF[n - 1]];
   }
-  /// The prescribed value of slot k of node n (0.0 when none is given).
-  double prescribed(std::int64_t n, int k) const {
-    return PRESCRIBED_AT.empty() ? 0.0 : PRESCRIBED_AT[(n - 1) * 3 + (k - 1)];
-  }
 
-  /// Creates and clears the node, element and section tables (end of (SYSTEM)).
+  /// Creates and clears the node, element and section tables and case 1's element load
+  /// tables (end of (SYSTEM)).
   void size_after_system();
-  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, for the sizing of SYSK (solver/profile.h) to fill
-  /// once the element equations are known.
+  /// Creates RHS and LSKYCOL and case 1's load vector, solution and end forces, for the
+  /// sizing of SYSK (solver/profile.h) to fill once the element equations are known.
   void size_in_dof();
 };
 
