@@ -59,6 +59,9 @@ const Option kOptions[] = {
     {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)", enter_folder},
     {"--results", "", "", "also write corvane_res.json and three CSV tables of the results",
      set<&Options::results>},
+    {"--reorder", "", "",
+     "eliminate the equations in an order that keeps SYSK small (any numbering runs fast)",
+     set<&Options::reorder>},
     {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
      set_stations},
 };
