@@ -5,7 +5,7 @@
 // members and the checks. Pointing at a member shows its values; clicking a table row
 // highlights the member or node in the picture.
 //
-// The picture's groups are those of the diagram pictures (diagrams.h), drawn once here; the
+// The picture's groups are those of the diagram pictures (layers.h), drawn once here; the
 // script only shows, hides and highlights them, builds the tables from the data block and
 // redraws the deformed shape when the magnification changes. The data block holds every
 // number of the tables exactly (shortest round-trip form), so what a table shows is the

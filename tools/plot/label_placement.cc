@@ -1,0 +1,62 @@
+// The placement of labels and the form of the numbers they show.
+#include "plot/label_placement.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "plot/picture_style.h"
+#include "plot/svg_elements.h"
+
+namespace corvane::plot {
+
+Label beside(P p, P away, double gap, std::string body, double weight) {
+  const char* anchor = away.x > 0.5 ? "start" : away.x < -0.5 ? "end" : "middle";
+  const P at = {p.x + gap * away.x, p.y + 3.0 + away.y * (gap + 5.0)};
+  return {at, std::move(body), anchor, weight};
+}
+
+void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, std::size_t max,
+                  LabelSpace& space, bool each_text_once) {
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const Label& p, const Label& q) { return p.weight > q.weight; });
+  Labels placed(sc, space);
+  std::vector<std::string> written;
+  std::size_t count = 0;
+  for (const Label& l : labels) {
+    if (count == max) break;
+    Rect r = Labels::box(l.at, l.body.size());
+    const double w = r.x1 - r.x0;
+    if (l.anchor[0] == 's') r = {l.at.x - 1.0, r.y0, l.at.x + w - 1.0, r.y1};
+    if (l.anchor[0] == 'e') r = {l.at.x - w + 1.0, r.y0, l.at.x + 1.0, r.y1};
+    if (each_text_once && std::find(written.begin(), written.end(), l.body) != written.end()) {
+      continue;
+    }
+    if (!placed.place(r)) continue;
+    text(out, l.at, l.body, l.anchor);
+    written.push_back(l.body);
+    ++count;
+  }
+}
+
+std::string label_number(double v) {
+  if (v == 0.0 || !std::isfinite(v)) return "0";
+  const double a = std::fabs(v);
+  char buf[64];
+  std::to_chars_result r{};
+  if (a >= 1e-3 && a < 99995.0) {
+    int exponent = static_cast<int>(std::floor(std::log10(a)));
+    // 9.9999 has four digits as 10.00, not five as 10.000.
+    if (std::round(a * std::pow(10.0, 3 - exponent)) >= 10000.0) ++exponent;
+    const int digits = std::max(0, 3 - exponent);
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 3);
+  }
+  if (r.ec != std::errc()) return "0";
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace corvane::plot

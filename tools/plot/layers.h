@@ -1,0 +1,28 @@
+// The layers of the pictures, each an SVG group in page units: the members with their
+// hinges, the supports, the loads, the reactions, the numbers, the deformed shape and the
+// diagrams. The diagram pictures (diagrams.h) and the results page (html_page.h) draw the
+// same groups.
+#pragma once
+
+#include <string>
+
+#include "plot/labels.h"
+#include "plot/results_file.h"
+#include "plot/scene.h"
+
+namespace corvane::plot {
+
+/// The SVG groups, each ending with a line end. `per_member` draws every member's diagram as
+/// its own path (data-e), else as a few merged paths per kind.
+void put_members(std::string& out, const Scene& sc, const Results& res, bool per_member);
+void put_supports(std::string& out, const Scene& sc, const Results& res);
+void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
+void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
+/// Node numbers beside the nodes and member numbers beside the members' middles, where they
+/// cover no other number (none for models of more than 400 nodes and members).
+void put_numbers(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
+void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member);
+void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
+                 bool per_member, bool visible, LabelSpace& space);
+
+}  // namespace corvane::plot
