@@ -144,6 +144,8 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
+    s.reorder = options.reorder;
+    s.numbering_note = true;
     if (options.results) {
       s.results_stations = options.stations;
       s.keep_input = true;  // the results' input warnings come from the bytes the run read
