@@ -31,4 +31,20 @@ struct Finding {
 /// file, so that a file changed meanwhile can neither stop it nor change what it finds.
 std::vector<Finding> check_input(Session& s);
 
+/// What the check finds in an input whose reading stopped or ended early: the findings of
+/// the lines before line `before` (of every line read when it is 0), without those that need
+/// the whole model; and, when the stop follows from one of them, how, in plain words
+/// ("NODES = 0: line 11 "NODS = 3" sets no keyword"). `stop` is the stop's plain text, empty
+/// for an input that ended. `s.keep_input` must have been set before read_input.
+struct EarlyEnd {
+  std::vector<Finding> found;
+  std::string cause;
+};
+EarlyEnd check_read_part(Session& s, std::int64_t before, const std::string& stop);
+
+/// The one line a run writes on standard error when the check finds something in its input:
+/// "corvane: note: the input has 2 findings (the first: line 31: <message>); run corvane
+/// --check". Empty when `found` is.
+std::string findings_note(const std::vector<Finding>& found);
+
 }  // namespace corvane

@@ -36,6 +36,7 @@ struct Session {
   // Where the run is, for the place a stop names on standard error.
   const InputFile* input = nullptr;  // the input file while it is read
   const char* section = nullptr;     // the section being read: "(LOAD)"
+  bool section_begun = false;        // its header line has been read
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
@@ -71,6 +72,9 @@ struct Session {
 /// `text` as one line of plain text: a byte that is no printable ASCII character is written
 /// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
 std::string escaped(std::string_view text);
+/// An input line as a stop names it: "at line <n> of corvane_inp.txt: "<text without its
+/// trailing blanks>"".
+std::string input_line_place(std::int64_t line, std::string_view text);
 /// The real (absolute) path of a file of the program's folder.
 std::string real_path(const Session& s, const FileName& file);
 /// The place of a stop at a file of the program's folder that could not be opened with the
