@@ -40,10 +40,11 @@ void write_element_data(Session& s, int e, const MemberAxes& g) {
   r.put(axial, {ea});
   if (m.family() == Family::beam) {
     r.put(bending, {ei});
-    r.put(global, {m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4)});
-    r.put(local, {m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4)});
-    r.put(forces_a, {m.EQVLOAD(e, 1), m.EQVLOAD(e, 2), m.EQVLOAD(e, 3)});
-    r.put(forces_b, {m.EQVLOAD(e, 4), m.EQVLOAD(e, 5), m.EQVLOAD(e, 6)});
+    const LoadState& ls = m.case1();
+    r.put(global, {ls.GBLLOAD(e, 1), ls.GBLLOAD(e, 2), ls.GBLLOAD(e, 3), ls.GBLLOAD(e, 4)});
+    r.put(local, {ls.LCLLOAD(e, 1), ls.LCLLOAD(e, 2), ls.LCLLOAD(e, 3), ls.LCLLOAD(e, 4)});
+    r.put(forces_a, {ls.EQVLOAD(e, 1), ls.EQVLOAD(e, 2), ls.EQVLOAD(e, 3)});
+    r.put(forces_b, {ls.EQVLOAD(e, 4), ls.EQVLOAD(e, 5), ls.EQVLOAD(e, 6)});
   }
   if (m.IPELEK != 0) {
     r.put(matrix_head, {});

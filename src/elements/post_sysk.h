@@ -5,23 +5,25 @@
 
 namespace corvane {
 
-/// The value of the DOF with equation number k: TTLDOF(k) when k is an equation, else 0.0 (a
-/// restrained slot, or a number outside 1..NDOFS).
-inline double dof_value(const Model& m, int k) {
-  return k >= 1 && k <= m.NDOFS ? m.TTLDOF(k) : 0.0;
+/// The value in load state `ls` of the DOF with equation number k: TTLDOF(k) when k is an
+/// equation, else 0.0 (a restrained slot, or a number outside 1..NDOFS).
+inline double dof_value(const Model& m, const LoadState& ls, int k) {
+  return k >= 1 && k <= m.NDOFS ? ls.TTLDOF(k) : 0.0;
 }
 
-/// The end force of DOF i of element e, ELEK holding the element's matrix: the fixed-end
-/// force of a beam (0.0 for a truss) plus the products of the matrix row with the DOF values.
-double end_force(const Model& m, int e, int i);
+/// The end force of DOF i of element e in load state `ls`, ELEK holding the element's matrix:
+/// the fixed-end force of a beam (0.0 for a truss) plus the products of the matrix row with
+/// the DOF values.
+double end_force(const Model& m, const LoadState& ls, int e, int i);
 
-/// Writes the member end forces of every element to the console and the report; then warns
-/// when the solution or an end force is not finite (see warn_not_finite_results).
+/// Recovers the member end forces of case 1 into its ENDFORCE and writes them, element by
+/// element, to the console and the report; then warns when the solution or an end force is
+/// not finite (see warn_not_finite_results).
 void post_sysk(Session& s);
 
-/// When a value of TTLDOF, or an end force of the element `element` (0: none), is not
-/// finite, marks the results so and writes one warning on standard error naming the first
-/// such equation, else the element.
-void warn_not_finite_results(Session& s, std::int64_t element);
+/// When a value of the solution of `ls`, or an end force of the element `element` (0: none),
+/// is not finite, marks the results so and writes one warning on standard error naming the
+/// first such equation, else the element.
+void warn_not_finite_results(Session& s, const LoadState& ls, std::int64_t element);
 
 }  // namespace corvane

@@ -25,7 +25,7 @@ double def_axload(double EA, double L, double pa, double pb, double x) {
          ((2.0 * pa + pb) * kSixth * xi - (pb - pa) * kSixth * xi3 - 0.5 * pa * xi2);
 }
 
-MemberCurve member_curve(const Model& m, int e) {
+MemberCurve member_curve(const Model& m, const LoadState& ls, int e) {
   MemberCurve c;
   const int a = m.IENODE(e, 1);
   const int b = m.IENODE(e, 2);
@@ -38,18 +38,18 @@ MemberCurve member_curve(const Model& m, int e) {
   c.EA = m.EAEI(m.IESECT(e), 1);
   c.EI = m.EAEI(m.IESECT(e), 2);
 
-  const double uA = dof_value(m, m.NEQELE(e, 1));
-  const double vA = dof_value(m, m.NEQELE(e, 2));
-  const double uB = dof_value(m, m.NEQELE(e, 4));
-  const double vB = dof_value(m, m.NEQELE(e, 5));
-  c.thA = dof_value(m, m.NEQELE(e, 3));
-  c.thB = dof_value(m, m.NEQELE(e, 6));
+  const double uA = dof_value(m, ls, m.NEQELE(e, 1));
+  const double vA = dof_value(m, ls, m.NEQELE(e, 2));
+  const double uB = dof_value(m, ls, m.NEQELE(e, 4));
+  const double vB = dof_value(m, ls, m.NEQELE(e, 5));
+  c.thA = dof_value(m, ls, m.NEQELE(e, 3));
+  c.thB = dof_value(m, ls, m.NEQELE(e, 6));
   c.uA = c.cos * uA + c.sin * vA;
   c.uB = c.cos * uB + c.sin * vB;
   c.vA = c.cos * vA - c.sin * uA;
   c.vB = c.cos * vB - c.sin * uB;
 
-  const MemberLoad w = member_load(m, e, g);
+  const MemberLoad w = member_load(ls, e, g);
   c.pa = w.pa;
   c.qa = w.qa;
   c.pb = w.pb;

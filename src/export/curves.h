@@ -53,9 +53,9 @@ struct MemberCurve {
   double pa = 0.0, qa = 0.0, pb = 0.0, qb = 0.0;
 };
 
-/// The member quantities of beam element e, its DOF values taken from TTLDOF through NEQELE
-/// (0.0 for an equation number outside 1..NDOFS).
-MemberCurve member_curve(const Model& m, int e);
+/// The member quantities of beam element e in load state `ls`, its DOF values taken from the
+/// state's TTLDOF through NEQELE (0.0 for an equation number outside 1..NDOFS).
+MemberCurve member_curve(const Model& m, const LoadState& ls, int e);
 
 /// A point in global axes.
 struct Point {

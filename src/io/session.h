@@ -48,6 +48,9 @@ struct Session {
   bool results_not_finite = false;
   bool shape_not_finite = false;  // the deformed shape of the CG file and the table
   Reached reached = Reached::start;
+  // The run stopped at one of its own output files: one was in the way, or could not be made,
+  // reopened or written to its end. Such a run writes no results files.
+  bool output_failed = false;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not
 
@@ -75,7 +78,10 @@ std::string escaped(std::string_view text);
 /// An input line as a stop names it: "at line <n> of corvane_inp.txt: "<text without its
 /// trailing blanks>"".
 std::string input_line_place(std::int64_t line, std::string_view text);
-/// The real (absolute) path of a file of the program's folder.
+/// A path as a message quotes it, on one line: a control character is written \n, \r, \t
+/// or \xNN and a backslash \\; every other byte (UTF-8 names included) stays as it is.
+std::string shown_path(std::string_view path);
+/// The real (absolute) path of a file of the program's folder, as shown_path() shows it.
 std::string real_path(const Session& s, const FileName& file);
 /// The place of a stop at a file of the program's folder that could not be opened with the
 /// outcome `code`: its real path, and what to do about it.

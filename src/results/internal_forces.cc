@@ -131,14 +131,15 @@ double miss(double reached, double wanted, double scale) {
 
 }  // namespace
 
-void member_result(const Model& m, int e, const double* global, int grid, MemberResult& r) {
+void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r) {
+  const double* global = &ls.ENDFORCE(e, 1);
   const bool beam = m.family() == Family::beam;
   r.dofs = m.NDOFEL;
   for (int i = 0; i < r.dofs; ++i) r.global[i] = global[i];
   // The curve quantities exist for beams only (a truss has no load tables).
   MemberCurve c;
   if (beam) {
-    c = member_curve(m, e);
+    c = member_curve(m, ls, e);
   } else {
     const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
     c.L = g.L;

@@ -63,10 +63,10 @@ struct MemberResult {
   double closure = 0.0;  // largest relative miss at B of N, V and M against the end forces
 };
 
-/// Fills `r` for element e of a solved model from its end forces in global axes `global`
-/// (NDOFEL of them): `grid` equally spaced stations from A to B (both ends included; at least
+/// Fills `r` for element e of load state `ls` of a solved model from the state's end forces
+/// (ENDFORCE, global axes): `grid` equally spaced stations from A to B (both ends included; at least
 /// 2), and for a beam also every point where V changes sign. A truss bar has one station at
 /// each end, with V, M and the deflection 0. `r` is reused from member to member.
-void member_result(const Model& m, int e, const double* global, int grid, MemberResult& r);
+void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r);
 
 }  // namespace corvane

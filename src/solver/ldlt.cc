@@ -109,11 +109,11 @@ void list_solution(Session& s) {
   open_outfile(s);
   s.out.list({"   +---- Computed Nodal Degrees-of-Freedom --------+"});
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
-    if (std::fabs(m.TTLDOF(i)) >= kSingle1Em8) s.out.put(report_dof, {i, m.TTLDOF(i)});
+    if (std::fabs(m.case1().TTLDOF(i)) >= kSingle1Em8) s.out.put(report_dof, {i, m.case1().TTLDOF(i)});
   }
   close_outfile(s);
   s.con.list({"   +------ Computed Nodal Degrees-of-Freedom ------+"});
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) s.con.put(console_dof, {i, m.TTLDOF(i)});
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) s.con.put(console_dof, {i, m.case1().TTLDOF(i)});
 }
 
 }  // namespace corvane

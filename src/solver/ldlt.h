@@ -13,7 +13,7 @@ void ldlt(Session& s, int idec, int isol, int& nneg);
 /// Writes the report block of the factors in SYSK: its heading and the entries of magnitude
 /// 1.0E-16 (single precision) or more, the diagonal as D, the others as LT.
 void list_factors(Session& s);
-/// Writes the report block of the solution TTLDOF (the entries of magnitude 1.0E-8, single
+/// Writes the report block of case 1's solution TTLDOF (the entries of magnitude 1.0E-8, single
 /// precision, or more), then every entry to the console.
 void list_solution(Session& s);
 

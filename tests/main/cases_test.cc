@@ -278,6 +278,19 @@ TEST_P(BatchCases, RunIsTheRunFedEmptyLines) {
 // at all cannot write them either, which is one fatal line more and status 2.
 class ResultsCases : public ::testing::TestWithParam<std::string> {};
 
+// Whether the error stream says the run stopped at one of its output files.
+bool stopped_at_an_output_file(const std::string& err) {
+  for (const char* file : {"the report file", "the initial configuration file",
+                           "the deformed configuration file", "the deflection table"}) {
+    for (const char* how : {" cannot be created", " cannot be reopened", " cannot be written"}) {
+      if (err.find(std::string("corvane: stopped: ") + file + how) != std::string::npos) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
   if (std::getenv("CORVANE_REGENERATE") != nullptr) GTEST_SKIP() << "regenerating";
   const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
@@ -323,6 +336,12 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
   } else if (!fatal.empty()) {
     EXPECT_EQ(2, o.status) << fatal;
     EXPECT_EQ(0, written);
+  } else if (!made.count("corvane_out.txt") || stopped_at_an_output_file(err)) {
+    // Results belong beside the report the run made: a run that made none (stopped before
+    // its first block, or its report in the way), or that stopped because one of its output
+    // files was in the way or could not be written, writes no results either.
+    EXPECT_EQ(want_status, o.status) << o.err;
+    EXPECT_EQ(0, written) << "results without a report of their own run";
   } else {
     EXPECT_EQ(want_status, o.status) << o.err;
     ASSERT_EQ(4, written);

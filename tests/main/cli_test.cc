@@ -155,6 +155,40 @@ TEST(CommandLine, AFolderThatIsNotThereStopsAlikeForDashCAndCorvaneDir) {
   }
 }
 
+TEST(CommandLine, APathAMessageQuotesStaysOnOneLine) {
+  // Control characters in a folder's name are written escaped, so that every reason is one
+  // line: a missing folder through -C or $CORVANE_DIR, one under a file, and a folder that
+  // exists (a results file in its way refuses the run).
+  TempDir dir;
+  const std::string odd = "a\nb\tc\x1b[31m\\d";
+  const std::string shown = "a\\nb\\tc\\x1B[31m\\\\d";
+  std::filesystem::create_directory(dir.file(odd));
+  dir.write(odd + "/corvane_inp.txt", "(MEMO)\nEND\n");
+  dir.write(odd + "/corvane_res.json", "earlier");
+  struct Row {
+    std::vector<std::string> args;
+    std::string corvane_dir;
+    int status;
+    std::string has;
+  };
+  const std::string missing = "no\nsuch";
+  for (const Row& row : {
+           Row{{"--batch", "-C", missing}, "", 1, "/no\\nsuch does not exist"},
+           Row{{"--batch"}, dir.file(missing), 1, "/no\\nsuch does not exist"},
+           Row{{"--batch"}, dir.file(odd) + "/corvane_inp.txt/x", 1, shown + "/corvane_inp.txt/x"},
+           Row{{"--batch", "--results", "-C", odd}, "", 2, "corvane: corvane_res.json exists"},
+           Row{{"--batch", "--results"}, dir.file(odd), 2, shown + "/corvane_res.json exists"},
+       }) {
+    SCOPED_TRACE(row.has);
+    const ExeResult r = run_executable(CORVANE_EXE, row.args, dir.path(), row.corvane_dir);
+    EXPECT_EQ(row.status, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(row.has)) << r.err;
+    EXPECT_EQ(r.err.size() - 1, r.err.find('\n')) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find('\t')) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find('\x1b')) << r.err;
+  }
+}
+
 TEST(CommandLine, WithoutArgumentsTheRunStarts) {
   // No input file: the run shows the start banner, waits, and stops at the input file's open
   // with the message of a missing file, exit status 1 (a stop: the run did not succeed).

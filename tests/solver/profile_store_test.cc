@@ -249,7 +249,7 @@ void compare(const std::string& text, const std::string& what, Tally& tally) {
   const Model& f = full.s.m;
   ASSERT_EQ(p.NDOFS, f.NDOFS) << what;
   ASSERT_TRUE(same_bits(p.RHS.data(), f.RHS.data(), p.NDOFS)) << what;
-  ASSERT_TRUE(same_bits(p.TTLDOF.data(), f.TTLDOF.data(), p.NDOFS)) << what;
+  ASSERT_TRUE(same_bits(p.case1().TTLDOF.data(), f.case1().TTLDOF.data(), p.NDOFS)) << what;
   EXPECT_LT(p.LSKYMAX, f.LSKYMAX + 1) << what;
   const std::string& con = profile.io.console;
   const bool zero = con.find("error! zero pivot in LDLT") != std::string::npos;
