@@ -10,6 +10,7 @@
 #include "input/fields.h"
 #include "input/line_reader.h"
 #include "io/files.h"
+#include "solver/ordering.h"
 
 namespace corvane {
 
@@ -102,9 +103,9 @@ class Walk {
  public:
   /// With `before` above 0 the walk ends before that line and leaves out the findings of the
   /// whole model; with `partial` it leaves them out too (the file ended early).
-  Walk(Session& s, std::int64_t before = 0, bool partial = false)
+  Walk(Session& s, std::int64_t before = 0, bool partial = false, bool numbering = true)
       : s_(s), m_(s.m), in_(s.io, kInputFile), silent_(s.io), quiet_(silent_),
-        before_(before), partial_(partial || before > 0) {
+        before_(before), partial_(partial || before > 0), numbering_(numbering) {
     if (s.keep_input) in_.read_from(&s.input_bytes);
   }
 
@@ -504,6 +505,7 @@ class Walk {
     }
     free_slots_no_element_stiffens();
     stiffnesses();
+    if (numbering_) numbering_profile();
     if (dof_repeat_.line != 0) {
       std::string why = "element " + std::to_string(dof_repeat_of_) + " stands on lines " +
                         std::to_string(dof_repeat_first_) + " and " +
@@ -537,6 +539,13 @@ class Walk {
                            "negative pivots)");
       }
     }
+  }
+
+  // A numbering whose profile is many times that of the order --reorder takes, on a model
+  // whose decomposition takes long enough for it to matter.
+  void numbering_profile() {
+    const NumberingCost c = numbering_cost(m_);
+    if (c.worth) note(dof_header_, c.sentence() + ": run with --reorder");
   }
 
   // An equation that no element's DOFs take has nothing on its diagonal: the decomposition
@@ -610,12 +619,15 @@ class Walk {
   Session quiet_;  // the session of the parsers: its console shows nothing
   std::int64_t before_;
   bool partial_;
+  bool numbering_;      // the cost of the equations' numbering is looked at
   bool ended_ = false;  // the walk has reached line before_
 };
 
 }  // namespace
 
-std::vector<Finding> check_input(Session& s) { return Walk(s).run(); }
+std::vector<Finding> check_input(Session& s, bool numbering) {
+  return Walk(s, 0, false, numbering).run();
+}
 
 EarlyEnd check_read_part(Session& s, std::int64_t before, const std::string& stop) {
   Walk walk(s, before, true);

@@ -29,7 +29,9 @@ struct Finding {
 /// must have returned), and returns every finding in the order of the lines. With
 /// `s.keep_input` set before read_input, it walks the bytes read_input kept instead of the
 /// file, so that a file changed meanwhile can neither stop it nor change what it finds.
-std::vector<Finding> check_input(Session& s);
+/// Without `numbering` the cost of the equations' numbering is not looked at (a run says it
+/// itself, or reorders).
+std::vector<Finding> check_input(Session& s, bool numbering = true);
 
 /// What the check finds in an input whose reading stopped or ended early: the findings of
 /// the lines before line `before` (of every line read when it is 0), without those that need

@@ -40,6 +40,10 @@ struct Session {
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
+  /// The equations are eliminated in a profile-reducing order (--reorder, solver/ordering.h).
+  bool reorder = false;
+  /// A numbering that makes the decomposition slow is noted on standard error (a run's).
+  bool numbering_note = false;
 
   // Values that are not finite (an infinity or a NaN): a number read from the input, one
   // of the solution or the member end forces, or a point of the deformed shape. Every output is written as always, each with a

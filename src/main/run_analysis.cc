@@ -39,7 +39,8 @@ void input(Session& s) {
   // What the check would find is not kept from a run: one line says how much and where the
   // first is, before the analysis (the console and the files stay as they are).
   if (s.keep_input) {
-    const std::string note = findings_note(check_input(s));
+    // The numbering's cost is the run's own note (or its order): it is not counted here.
+    const std::string note = findings_note(check_input(s, /*numbering=*/false));
     if (!note.empty()) s.io.error_line(note);
   }
 }
@@ -151,6 +152,8 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
+    s.reorder = options.reorder;
+    s.numbering_note = true;
     // The check of the input (its note, the results' input warnings, the cause of a stop)
     // walks the bytes the run read.
     s.keep_input = true;
