@@ -71,6 +71,10 @@ std::string input_line_place(std::int64_t line, std::string_view text) {
          escaped_trimmed(text) + "\"";
 }
 
+std::string input_line_place(const Session& s) {
+  return s.input != nullptr && s.input->line_number() > 0 ? line_place(*s.input) : "";
+}
+
 std::string escaped(std::string_view text) {
   std::string q;
   for (const char c : text) {

@@ -76,6 +76,10 @@ struct Session {
 [[noreturn]] void stop_without_message(Session& s, std::string_view what,
                                        std::string where = {});
 
+/// The place of the input line in hand ("at line 12 of corvane_inp.txt: \"...\""), or ""
+/// when no input file is being read; kept for a stop that a later check of the line makes.
+std::string input_line_place(const Session& s);
+
 /// `text` as one line of plain text: a byte that is no printable ASCII character is written
 /// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
 std::string escaped(std::string_view text);
