@@ -85,17 +85,78 @@ TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
   EXPECT_FALSE(dir.exists("corvane_res.html"));
 }
 
+TEST(PlotResultsRun, RealRunsThatStoppedEarlyOrAreNotFinite) {
+  // Files corvane --results writes: a run stopped in (SYSTEM) has no model; a run whose
+  // solution is not finite has null in place of its numbers.
+  struct Case {
+    const char* input;  // an end-to-end case of corvane
+    int page_status;
+    std::string page_text;  // on the page, or the one line on the error stream
+    std::string diagram_error;
+  };
+  const std::string not_finite =
+      "corvane-plot: corvane_res.json, line 16: the results are not finite (null in place of a "
+      "number): the run said they are not valid, and nothing is drawn\n";
+  const std::vector<Case> cases = {
+      {"input-error-system", 0,
+       "The run stopped: (SYSTEM) section: ELE_LIB = B2D_LIX names no element family (B2D_LIN "
+       "or T2D_LIN), at line 10 of corvane_inp.txt: &quot;END&quot;.",
+       "corvane-plot: corvane_res.json has no internal forces to draw (the run stopped: (SYSTEM) "
+       "section: ELE_LIB = B2D_LIX names no element family (B2D_LIN or T2D_LIN), at line 10 of "
+       "corvane_inp.txt: \"END\")\n"},
+      {"analysis-not-finite-load", 1, not_finite, not_finite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    TempDir dir;
+    dir.write("corvane_inp.txt", read_file(std::string(CORVANE_CASES) + "/" + c.input +
+                                           "/corvane_inp.txt"));
+    const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
+    ASSERT_EQ(1, run.status) << run.err;
+    const ExeResult page = run_executable(CORVANE_PLOT_EXE, {"--html"}, dir.path());
+    EXPECT_EQ(c.page_status, page.status) << page.err;
+    if (c.page_status == 0) {
+      EXPECT_EQ("", page.err);
+      EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find(c.page_text));
+    } else {
+      EXPECT_EQ(c.page_text, page.err);
+      EXPECT_FALSE(dir.exists("corvane_res.html"));
+    }
+    const ExeResult m = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M"}, dir.path());
+    EXPECT_EQ(1, m.status);
+    EXPECT_EQ(c.diagram_error, m.err);
+    EXPECT_FALSE(dir.exists("corvane_plot_M.svg"));
+  }
+}
+
 TEST(PlotResultsRun, CommandLine) {
   TempDir dir;
   const std::string usage =
-      "usage: corvane-plot [--diagram M|V|N]... [--html] | --help | --version\n";
-  const std::vector<std::vector<std::string>> refused = {
-      {"--diagram"}, {"--diagram", "X"}, {"--diagram", "m"}, {"--html", "--html"},
-      {"--diagram", "M", "V"}, {"--html", "--version"}, {"-h"}};
-  for (const auto& args : refused) {
-    const ExeResult r = run_executable(CORVANE_PLOT_EXE, args, dir.path());
-    EXPECT_EQ(2, r.status) << args[0];
-    EXPECT_EQ(usage, r.err) << args[0];
+      "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n";
+  struct Refused {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Refused> refused = {
+      {{"--diagram"}, "option '--diagram' needs a value M, V or N"},
+      {{"--diagram", "X"}, "--diagram 'X' names no diagram: M, V or N (capital letters)"},
+      {{"--diagram", "m"}, "--diagram 'm' names no diagram: M, V or N (capital letters)"},
+      {{"--diagram="}, "--diagram '' names no diagram: M, V or N (capital letters)"},
+      {{"--html", "--html"}, "--html is given twice"},
+      {{"--diagram", "M", "V"}, "unexpected argument 'V'"},
+      {{"--html", "--version"}, "--version stands alone"},
+      {{"--help", "--version"}, "--help stands alone"},
+      {{"--html=yes"}, "option '--html' takes no value"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--scale", "10"}, "unknown option '--scale'"},
+      {{"-C"}, "option '-C' needs a value DIR"},
+      {{"--directory="}, "option '--directory' needs a folder, not an empty name"},
+  };
+  for (const Refused& c : refused) {
+    const ExeResult r = run_executable(CORVANE_PLOT_EXE, c.args, dir.path());
+    EXPECT_EQ(2, r.status) << c.reason;
+    EXPECT_EQ("corvane-plot: " + c.reason + "\n" + usage, r.err);
+    EXPECT_EQ("", r.out);
   }
   // Without a results file: the one line, status 2; the plain picture is not drawn.
   dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
