@@ -68,7 +68,7 @@ void decomposition(Session& s) {
 
 void load_vector(Session& s) {
   Model& m = s.m;
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.case1().PVEC(i);
   if (m.IPPVEC != 0) list_load_vector(s);
 }
 
@@ -76,7 +76,7 @@ void solution(Session& s) {
   Model& m = s.m;
   int nneg = 0;  // not counted when only solving
   ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.case1().TTLDOF(i) = m.RHS(i);
   s.reached = Reached::solution;
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
@@ -136,7 +136,7 @@ int run_program(Platform& io, const Options& options) {
   if (options.results) {
     const std::string in_the_way = existing_results_file(io);
     if (!in_the_way.empty()) {
-      io.error_line("corvane: " + in_the_way +
+      io.error_line("corvane: " + shown_path(in_the_way) +
                     " exists already: remove it or run in an empty folder");
       return 2;
     }
@@ -144,6 +144,8 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
+    s.reorder = options.reorder;
+    s.numbering_note = true;
     if (options.results) {
       s.results_stations = options.stations;
       s.keep_input = true;  // the results' input warnings come from the bytes the run read
@@ -158,14 +160,18 @@ int run_program(Platform& io, const Options& options) {
       s.con.list({"**************************************************"});
       s.con.list({"      quit: <corvane> Ver 18August2008 executed"});
       s.con.list({"**************************************************"});
-      wait_enter(s);
+      wait_enter_at_the_end(s);
       // Every output is complete, but a value that is not finite makes its results invalid.
       if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where.
       io.error_line(st.line());
       status = 1;  // a failed run to whoever called it; console and files stay as they are
-      if (options.results) {
+      // A stopped run's results belong beside the report it made: a run that made none (its
+      // report, or another of its output files, was in the way or could not be made, or the
+      // run stopped before its first block) writes none, and takes no name from the run
+      // whose report is there.
+      if (options.results && !s.output_failed && s.out.holds_created_file()) {
         try {
           write_results(s, s.results_stations, &st);
         } catch (const Fatal& f) {

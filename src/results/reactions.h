@@ -1,7 +1,7 @@
 // The support reactions of a solved model and the checks on its solution: the equilibrium
 // of the whole structure and the residual of the solved equations.
 //
-// Every element's end forces are formed again exactly as the report's member forces (the same
+// The end forces are those the member force recovery stored in the load state (the report's
 // doubles). A slot whose equation is 0 at an element end is held by a support: the end forces
 // the members receive there are what the support gives them, so the reaction is their sum,
 // less any load the input put on that slot (the analysis drops such a load from the load
@@ -30,14 +30,15 @@ struct Supports {
   double end_force(std::int64_t e, int i) const { return end_forces[(e - 1) * 6 + (i - 1)]; }
 };
 
-/// The displacements of every node from TTLDOF: through NEQNOD in the node form; in the
-/// element form through the element ends, the last element at a node giving its values (as
-/// the deformed configuration takes them).
-void node_displacements(const Model& m, Supports& r);
+/// The displacements of every node from the TTLDOF of `ls`: through NEQNOD in the node form;
+/// in the element form through the element ends, the last element at a node giving its
+/// values (as the deformed configuration takes them).
+void node_displacements(const Model& m, const LoadState& ls, Supports& r);
 
-/// Forms every element's matrix and end forces, sums the reactions and the residual
-/// K·u − P; the displacements are filled too. The model must be solved.
-void supports(Session& s, Supports& r);
+/// Takes the end forces of load state `ls` (its ENDFORCE), sums the reactions and, forming
+/// every element's matrix, the residual K·u − P; the displacements are filled too. The state
+/// must be solved and its end forces recovered.
+void supports(Session& s, const LoadState& ls, Supports& r);
 
 /// The balance of the whole structure: applied nodal loads, the resultants of the
 /// distributed loads and the reactions, in X, Y and as a moment about the origin. Each
@@ -47,7 +48,8 @@ struct Equilibrium {
   double relative = 0.0;  // the largest of the three relative sums
 };
 
-Equilibrium equilibrium(const Model& m, const Supports& r);
+/// The balance of load state `ls`, whose supports `r` holds.
+Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r);
 
 /// Whether a concentrated load of the input was dropped from the load vector: it stands on a
 /// restrained slot (node form) or on an equation outside 1 … NDOFS (element form).
