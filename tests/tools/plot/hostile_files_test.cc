@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,53 @@ TEST(PlotHostileFiles, ANodeNumberFarBeyondTheCountIsRefusedAtOnce) {
           << r.err;
       EXPECT_LT(r.seconds, 5.0);
       EXPECT_LT(r.max_rss_kib, 64 * 1024);
+    }
+  }
+}
+
+TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
+  // Finite numbers whose extent a double still holds, the largest and the smallest (denormal)
+  // ones among them: every picture and the page are drawn, and no coordinate, scale or size
+  // in them is NaN or infinite (which would print as "nan" or "inf").
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;  // every match, replaced
+  };
+  const std::vector<Case> cases = {
+      {"a model 1e-320 long", {{"(\"node\": 2,\\s*\"x\": )6.0", "$011e-320"},
+                               {"\"length\": 6.0", "\"length\": 1e-320"}}},
+      {"a model 1.6e308 long", {{"(\"node\": 1,\\s*\"x\": )0.0", "$01-8e307"},
+                                {"(\"node\": 2,\\s*\"x\": )6.0", "$018e307"},
+                                {"\"length\": 6.0", "\"length\": 1.6e308"}}},
+      {"moments of 5e-324", {{"\"M\": -?[0-9.e+-]+", "\"M\": 5e-324"}}},
+      {"moments of 1.7e308", {{"\"M\": -?[0-9.e+-]+", "\"M\": 1.7e308"}}},
+      {"a deflection of 1e308", {{"\"uy\": 0.0", "\"uy\": 1e308"}}},
+      {"a deflection of 5e-324", {{"\"uy\": 0.0", "\"uy\": 5e-324"}}},
+      {"loads of -1.7e308", {{"-10.0", "-1.7e308"}}},
+      {"loads of -5e-324", {{"-10.0", "-5e-324"}}},
+  };
+  const std::regex not_finite("[-+ ,\"(=:](nan|inf)\\b");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = beam_results();
+    for (const auto& [from, to] : c.edits) {
+      const std::string before = text;
+      text = std::regex_replace(text, std::regex(from), to);
+      ASSERT_NE(before, text) << from;
+    }
+    TempDir dir;
+    dir.write("corvane_res.json", text);
+    const ExeResult r = run_executable(
+        CORVANE_PLOT_EXE, {"--diagram", "M", "--diagram", "V", "--diagram", "N", "--html"},
+        dir.path());
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name :
+         {"corvane_plot_M.svg", "corvane_plot_V.svg", "corvane_plot_N.svg", "corvane_res.html"}) {
+      std::string doc = dir.read(name);
+      doc = doc.substr(0, doc.rfind("<script>\r\n"));  // the page's own code has -Infinity
+      std::smatch m;
+      EXPECT_FALSE(std::regex_search(doc, m, not_finite))
+          << name << ": ..." << doc.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 60)), 80);
     }
   }
 }
