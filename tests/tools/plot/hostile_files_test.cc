@@ -42,6 +42,10 @@ std::vector<std::string> names_in(const std::string& folder) {
   return out;
 }
 
+/// Far below what a read without end or a table sized by a wild number takes (gigabytes),
+/// above what the program needs under the sanitizers (some 120 MB).
+constexpr long kSmallKib = 256 * 1024;
+
 /// Runs the program in its folder, ended after 10 s should it wait (status 124).
 const char* const kBounded = "cd \"$0\" && exec timeout 10 \"$@\"";
 
@@ -80,7 +84,7 @@ TEST(PlotHostileFiles, AFifoOrADeviceInPlaceOfEveryFileItReads) {
                     ", not a plain file\n",
                 r.err);
       EXPECT_EQ(before, names_in(dir.path())) << "nothing written";
-      EXPECT_LT(r.max_rss_kib, 64 * 1024);
+      EXPECT_LT(r.max_rss_kib, kSmallKib);
     }
   }
 }
@@ -104,7 +108,7 @@ TEST(PlotHostileFiles, ANodeNumberFarBeyondTheCountIsRefusedAtOnce) {
                 r.err.find(std::string(": node ") + node + " is beyond the model's 2 nodes\n"))
           << r.err;
       EXPECT_LT(r.seconds, 5.0);
-      EXPECT_LT(r.max_rss_kib, 64 * 1024);
+      EXPECT_LT(r.max_rss_kib, kSmallKib);
     }
   }
 }
