@@ -104,20 +104,24 @@ TEST(Checks, ARealMissOfAMembersBalanceAlarms) {
   }
 }
 
-TEST(Checks, EquilibriumOfNodesAtRoundOffDistanceFromTheAxis) {
-  // A column given in polar coordinates at 90 degrees: its nodes lie at x = 1.2e-8 and
-  // below, where the moments of the vertical loads about the origin are tiny terms beside
-  // those of the reactions. The balance holds to round-off and raises no alarm; a reaction
-  // moved by 1e-5 of the load does.
+TEST(Checks, EquilibriumOfALoadAtRoundOffDistanceFromTheAxis) {
+  // A cantilever along the X axis, fixed at x = 1000, whose loaded tip lies at x = 1.2e-8 (a
+  // node from polar coordinates): the loads' moments about the origin are tiny terms (a
+  // vertical load times 1.2e-8, a horizontal one on the axis) beside those of the reactions
+  // (5e5), whose round-off alone is 1e-10. The balance holds to round-off and raises no
+  // alarm; a reaction moved by 1e-5 of its size (of the load for X) does.
   const std::string input = model_file(
-      "B2D_LIN", 3, 2, 1,
-      "NODE= 1 : 0 0\nNODE= 2 : 1.2E-8 3\nNODE= 3 : 2.4E-8 6\n",
-      "ELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\n", "TYP= 1 : 1.0E6 1.0E4\n",
-      "NODE= 1 : 000\nNODE= 2 : 111\nNODE= 3 : 111\n",
-      "NODE= 3 : 2 : -500\nNODE= 2 : 2 : -300\nNODE= 3 : 1 : 2\n");
+      "B2D_LIN", 5, 4, 1,
+      "NODE= 1 : 1.2E-8 0\nNODE= 2 : 250 0\nNODE= 3 : 500 0\nNODE= 4 : 750 0\n"
+      "NODE= 5 : 1000 0\n",
+      "ELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\nELE= 3 : 3 4 : 1\nELE= 4 : 4 5 : 1\n",
+      "TYP= 1 : 1.0E10 1.0E10\n",
+      "NODE= 1 : 111\nNODE= 2 : 111\nNODE= 3 : 111\nNODE= 4 : 111\nNODE= 5 : 000\n",
+      "NODE= 1 : 2 : -500\nNODE= 1 : 1 : 2\n");
   SolvedModel r(input);
   ASSERT_EQ("", r.outcome);
-  EXPECT_NEAR(800.0, r.reaction(1, 2), 1e-9);
+  EXPECT_NEAR(500.0, r.reaction(5, 2), 1e-9);
+  EXPECT_NEAR(-500.0 * (1000.0 - 1.2e-8), r.reaction(5, 3), 1e-6);  // clockwise
   EXPECT_LT(r.eq.relative, 1e-12);
   const Checked run(input);
   EXPECT_TRUE(run.within_tolerance()) << run.json.substr(run.json.find("\"checks\""));
@@ -126,7 +130,8 @@ TEST(Checks, EquilibriumOfNodesAtRoundOffDistanceFromTheAxis) {
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE("reaction slot " + std::to_string(k));
     Supports moved = r.sup;
-    moved.reaction[k - 1] += 1e-5 * 800.0;
+    const std::size_t at = 4 * 3 + (k - 1);  // node 5
+    moved.reaction[at] += 1e-5 * (k == 1 ? 500.0 : std::fabs(moved.reaction[at]));
     EXPECT_GT(equilibrium(r.sb.s.m, r.sb.s.m.case1(), moved).relative, kResultsTolerance);
   }
 }
