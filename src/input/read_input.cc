@@ -29,9 +29,41 @@ void read_input(Session& s) {
   s.input_bytes.clear();
   if (s.keep_input) in.keep_bytes(&s.input_bytes);
   open_file(s, in);
-  read_file(s, in);
+  try {
+    read_file(s, in);
+  } catch (Fatal& f) {
+    if (f.text == Fatal::eof(in.file().unit, in.file().shown).text) f.note = where_it_ended(s, in);
+    throw;
+  }
   s.input = nullptr;
   close_file(s, in);
+}
+
+std::string where_it_ended(const Session& s, const InputFile& in) {
+  if (in.saw_lone_cr()) {
+    return "the lines of " + std::string(kInputFile.file) +
+           " end in CR alone, so it reads as " + std::to_string(in.line_number()) +
+           (in.line_number() == 1 ? " line" : " lines") +
+           ": save the file with LF or CR LF line ends";
+  }
+  if (in.line_number() == 0) return std::string(kInputFile.file) + " is empty";
+  const std::string after = "the input ends after line " + std::to_string(in.line_number());
+  if (s.section == nullptr) {
+    return s.section_begun ? after + ", after the END of (LOAD): (QUIT) is missing"
+                           : after + ": it holds comment lines only, and (MEMO) is missing";
+  }
+  const std::string name = s.section;
+  const bool load = name == "(LOAD)";
+  if (!s.section_begun) {
+    return after + ", where the header " + name + " must stand: " + name +
+           (load ? " and (QUIT) are" : ", the sections after it and (QUIT) are") + " missing";
+  }
+  if (name == "(MEMO)") {
+    return after + ", in (MEMO): the line END that closes the memo is missing (END and six "
+                   "blanks, nothing else within the 80 columns)";
+  }
+  return after + ", in " + name + ": the section's END line" +
+         (load ? " and (QUIT) are" : ", the sections after it and (QUIT) are") + " missing";
 }
 
 void open_file(Session& s, InputFile& in) {
@@ -92,6 +124,7 @@ void read_file(Session& s, InputFile& in) {
   for (const Section& section : sections) {
     s.con.list({section.progress});
     s.section = section.name;
+    s.section_begun = section.reader == read_memo;  // the (MEMO) line has been read above
     section.reader(s, in);
     if (section.reader == read_load) {
       more = next_line(in, line);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "main/run_analysis.h"
+#include "run_executable.h"
 #include "solved_model.h"
 
 namespace corvane::testing {
@@ -235,6 +236,9 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
 
   const Outcome untouched = run(nullptr);
   ASSERT_EQ(0, untouched.status) << untouched.errors;
+  EXPECT_EQ("corvane: note: the input has 1 finding (line 27: the load is dropped: slot Y of node "
+            "1 is restrained (it has no equation)); run corvane --check\n",
+            untouched.errors);
   EXPECT_NE(std::string::npos, untouched.warnings.find(
                                    "{\"line\":27,\"text\":\"NODE= 1 : 2 : 7.0\",\"message\":"
                                    "\"the load is dropped: slot Y of node 1 is restrained"));
@@ -247,7 +251,8 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
   for (const std::string& changed : changes) {
     const Outcome r = run(replace_input(changed));
     EXPECT_EQ(0, r.status) << changed;
-    EXPECT_EQ("", r.errors) << changed;
+    // The note of the input's findings is the one of the bytes the run read.
+    EXPECT_EQ(untouched.errors, r.errors) << changed;
     EXPECT_EQ(untouched.console, r.console) << changed;
     EXPECT_EQ(untouched.warnings, r.warnings) << changed;
     EXPECT_EQ((std::vector<std::string>{kResultsJson, kResultsMembers, kResultsNodes,
@@ -270,6 +275,41 @@ TEST(ResultsFile, ATableThatCannotTakeItsNameLeavesNoJsonFile) {
       << io.errors;
   EXPECT_EQ("someone's", dir.read(kResultsStations));
   EXPECT_EQ(std::vector<std::string>{kResultsStations}, results_files(dir));
+}
+
+TEST(ResultsFile, TheJsonFileIsUtf8WhateverBytesTheInputHolds) {
+  // Words after a line's values in every code page an input may hold, and a number that
+  // stops the run: a strict reader (Python's json) takes the whole file, and the words the
+  // messages quote are decoded from Shift-JIS where they are that, else named byte by byte.
+  struct Row {
+    const char* code_page;
+    std::string node_line;  // the line of node 2
+    std::string in_json;    // what the file says of it
+    int status;
+  };
+  const Row rows[] = {
+      {"Shift-JIS", "NODE= 2 : 4 0 \x90\xdf\x93\x5f", "read: \\\"\xe7\xaf\x80\xe7\x82\xb9\\\"", 0},
+      {"Latin-1", "NODE= 2 : 4 0 Kn\xfcpfel \xe9t\xe9", "\\\\x", 0},
+      {"UTF-8", "NODE= 2 : 4 0 \xe2\x88\x92 \xc3\xa9", "\xe2\x88\x92 \xc3\xa9", 0},
+      {"broken UTF-8", "NODE= 2 : 4 0 \xe2\x88 \xc0\xaf \xed\xa0\x80 \xf8\x88\x80\x80\x80 \xff",
+       "\\\\xFF", 0},
+      {"a stop at the bytes", "NODE= 2 : 4 \x90\xdf", "\"status\":\"stopped\"", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code_page);
+    ResultsRun r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\n" + row.node_line + "\n",
+                            "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 1.0E8 2.0E4\n",
+                            "NODE= 1 : 000\nNODE= 2 : 111\n", "NODE= 2 : 2 : -1.0\n"));
+    EXPECT_EQ(row.status, r.status) << r.io.errors;
+    const std::string j = r.json();
+    EXPECT_NE(std::string::npos, j.find(row.in_json)) << j.substr(0, 1200);
+    const ExeResult py = run_executable(
+        "/usr/bin/python3",
+        {"-c", "import json, sys; json.load(open(sys.argv[1], encoding='utf-8'))",
+         r.dir.file(kResultsJson)},
+        r.dir.path());
+    EXPECT_EQ(0, py.status) << py.err;
+  }
 }
 
 TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
