@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/results_file.h"
+#include "plot/text.h"
 #include "plot_fixture.h"
 #include "run_executable.h"
 #include "test_support.h"
@@ -86,46 +88,48 @@ TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
 }
 
 TEST(PlotResultsRun, RealRunsThatStoppedEarlyOrAreNotFinite) {
-  // Files corvane --results writes: a run stopped in (SYSTEM) has no model; a run whose
-  // solution is not finite has null in place of its numbers.
-  struct Case {
-    const char* input;  // an end-to-end case of corvane
-    int page_status;
-    std::string page_text;  // on the page, or the one line on the error stream
-    std::string diagram_error;
-  };
-  const std::string not_finite =
-      "corvane-plot: corvane_res.json, line 16: the results are not finite (null in place of a "
-      "number): the run said they are not valid, and nothing is drawn\n";
-  const std::vector<Case> cases = {
-      {"input-error-system", 0,
-       "The run stopped: (SYSTEM) section: ELE_LIB = B2D_LIX names no element family (B2D_LIN "
-       "or T2D_LIN), at line 10 of corvane_inp.txt: &quot;END&quot;.",
-       "corvane-plot: corvane_res.json has no internal forces to draw (the run stopped: (SYSTEM) "
-       "section: ELE_LIB = B2D_LIX names no element family (B2D_LIN or T2D_LIN), at line 10 of "
-       "corvane_inp.txt: \"END\")\n"},
-      {"analysis-not-finite-load", 1, not_finite, not_finite},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
+  // Files corvane --results writes: a run stopped in (SYSTEM) has no model, and its page and
+  // refusal quote the file's own stop_reason; a run whose solution is not finite has null in
+  // place of its numbers, and nothing is drawn, naming a line that holds a null.
+  for (const char* input : {"input-error-system", "analysis-not-finite-load"}) {
+    SCOPED_TRACE(input);
     TempDir dir;
-    dir.write("corvane_inp.txt", read_file(std::string(CORVANE_CASES) + "/" + c.input +
-                                           "/corvane_inp.txt"));
+    dir.write("corvane_inp.txt",
+              read_file(std::string(CORVANE_CASES) + "/" + input + "/corvane_inp.txt"));
     const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
     ASSERT_EQ(1, run.status) << run.err;
+    const std::string text = dir.read("corvane_res.json");
+    const plot::Results res = plot::parse_results(text, "corvane_res.json");
     const ExeResult page = run_executable(CORVANE_PLOT_EXE, {"--html"}, dir.path());
-    EXPECT_EQ(c.page_status, page.status) << page.err;
-    if (c.page_status == 0) {
-      EXPECT_EQ("", page.err);
-      EXPECT_NE(std::string::npos, dir.read("corvane_res.html").find(c.page_text));
-    } else {
-      EXPECT_EQ(c.page_text, page.err);
-      EXPECT_FALSE(dir.exists("corvane_res.html"));
-    }
     const ExeResult m = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M"}, dir.path());
     EXPECT_EQ(1, m.status);
-    EXPECT_EQ(c.diagram_error, m.err);
     EXPECT_FALSE(dir.exists("corvane_plot_M.svg"));
+    if (res.stopped) {
+      ASSERT_NE(std::string::npos, text.find("\"model\":null"));
+      ASSERT_NE(std::string::npos, res.stop_reason.find("ELE_LIB")) << res.stop_reason;
+      EXPECT_EQ(0, page.status) << page.err;
+      EXPECT_EQ("", page.err);
+      EXPECT_NE(std::string::npos, dir.read("corvane_res.html")
+                                       .find("The run stopped: " +
+                                             plot::xml_escaped(res.stop_reason) + "."));
+      EXPECT_EQ("corvane-plot: corvane_res.json has no internal forces to draw (the run "
+                "stopped: " + res.stop_reason + ")\n",
+                m.err);
+      continue;
+    }
+    ASSERT_GT(res.not_finite_line, 0);
+    std::string line = text;  // the line the message names
+    for (int k = 1; k < res.not_finite_line; ++k) line.erase(0, line.find('\n') + 1);
+    line.resize(line.find('\n'));
+    EXPECT_NE(std::string::npos, line.find(":null")) << line;
+    const std::string refused = "corvane-plot: corvane_res.json, line " +
+                                std::to_string(res.not_finite_line) +
+                                ": the results are not finite (null in place of a number): the "
+                                "run said they are not valid, and nothing is drawn\n";
+    EXPECT_EQ(1, page.status);
+    EXPECT_EQ(refused, page.err);
+    EXPECT_FALSE(dir.exists("corvane_res.html"));
+    EXPECT_EQ(refused, m.err);
   }
 }
 
