@@ -65,17 +65,23 @@ void put_eqv_lcl(Model& m, int e, double pa, double qa, double pb, double qb) {
   m.EQVLOAD(e, 6) = m.EQVLOAD(e, 6) + (l * l) * (2.0 * qa + 3.0 * qb) / 60.0;
 }
 
-MemberLoad member_load(const Model& m, int e, const MemberAxes& g) {
+MemberLoad member_load(const double gbl[4], const double lcl[4], double cos, double sin) {
   // The global intensities are per unit of the projections: |sinΦ| and |cosΦ| take them to
   // the member's length, cosΦ and sinΦ onto its axes.
-  const double as = std::fabs(g.sin);
-  const double ac = std::fabs(g.cos);
+  const double as = std::fabs(sin);
+  const double ac = std::fabs(cos);
   MemberLoad w;
-  w.pa = m.LCLLOAD(e, 1) + as * m.GBLLOAD(e, 1) * g.cos + ac * m.GBLLOAD(e, 2) * g.sin;
-  w.qa = m.LCLLOAD(e, 2) - as * m.GBLLOAD(e, 1) * g.sin + ac * m.GBLLOAD(e, 2) * g.cos;
-  w.pb = m.LCLLOAD(e, 3) + as * m.GBLLOAD(e, 3) * g.cos + ac * m.GBLLOAD(e, 4) * g.sin;
-  w.qb = m.LCLLOAD(e, 4) - as * m.GBLLOAD(e, 3) * g.sin + ac * m.GBLLOAD(e, 4) * g.cos;
+  w.pa = lcl[0] + as * gbl[0] * cos + ac * gbl[1] * sin;
+  w.qa = lcl[1] - as * gbl[0] * sin + ac * gbl[1] * cos;
+  w.pb = lcl[2] + as * gbl[2] * cos + ac * gbl[3] * sin;
+  w.qb = lcl[3] - as * gbl[2] * sin + ac * gbl[3] * cos;
   return w;
+}
+
+MemberLoad member_load(const Model& m, int e, const MemberAxes& g) {
+  const double gbl[4] = {m.GBLLOAD(e, 1), m.GBLLOAD(e, 2), m.GBLLOAD(e, 3), m.GBLLOAD(e, 4)};
+  const double lcl[4] = {m.LCLLOAD(e, 1), m.LCLLOAD(e, 2), m.LCLLOAD(e, 3), m.LCLLOAD(e, 4)};
+  return member_load(gbl, lcl, g.cos, g.sin);
 }
 
 }  // namespace corvane

@@ -263,7 +263,9 @@ void read_checks(JsonReader& r, Checks& c) {
 
 }  // namespace
 
-std::string_view Results::stop_text() const { return trim(stop_message); }
+std::string_view Results::stop_text() const {
+  return stop_reason.empty() ? trim(stop_message) : std::string_view(stop_reason);
+}
 
 const NodeResult* Results::node(int number) const {
   const std::size_t i = static_cast<std::size_t>(number) - 1;
@@ -294,6 +296,8 @@ Results parse_results(std::string_view text, std::string_view name) {
       res.stopped = s == "stopped";
     } else if (key == "stop_message") {
       res.stop_message = r.string_or_null().value_or("");
+    } else if (key == "stop_reason") {
+      res.stop_reason = r.string_or_null().value_or("");
     } else if (key == "model") {
       read_model(r, res);
     } else if (key == "nodes") {

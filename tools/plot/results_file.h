@@ -93,6 +93,7 @@ struct Checks {
 struct Results {
   bool stopped = false;
   std::string stop_message;
+  std::string stop_reason;  // what is wrong and where, in plain words; empty when not given
   std::string family;  // "B2D_LIN" or "T2D_LIN"
   int nodes = 0, elements = 0, section_types = 0, equations = 0;
   std::vector<std::string> memo;
@@ -103,7 +104,8 @@ struct Results {
   Checks checks;
 
   bool beams() const { return family == "B2D_LIN"; }
-  /// The stop message as a sentence shows it: without the blanks the console puts before it.
+  /// What stopped the run as a sentence shows it: the plain reason, or where the file gives
+  /// none, the console's message without the blanks the console puts before it.
   std::string_view stop_text() const;
   /// The node of the given number, nullptr when the file has none.
   const NodeResult* node(int number) const;
