@@ -22,7 +22,7 @@ void note_force(int e, double f, std::int64_t& first) {
   if (first == 0 && !std::isfinite(f)) first = e;
 }
 
-void write_console_block(Session& s, int e, std::int64_t& not_finite) {
+void write_console_block(Session& s, const LoadState& ls, int e, std::int64_t& not_finite) {
   const Model& m = s.m;
   static const Layout head{
       "\"  +----- Nodal Forces for <\",I6,\" > --------------------------------------+\""};
@@ -30,14 +30,14 @@ void write_console_block(Session& s, int e, std::int64_t& not_finite) {
       "\"    row#\",I5,\" dof#\",I5,\":\",E11.4,\"  nodal force:\",E11.4"};
   s.con.put(head, {e});
   for (int i = 1; i <= m.NDOFEL; ++i) {
-    const double f = end_force(m, e, i);
+    const double f = ls.ENDFORCE(e, i);
     note_force(e, f, not_finite);
     const int k = m.NEQELE(e, i);
-    s.con.put(row, {i, k, dof_value(m, k), f});
+    s.con.put(row, {i, k, dof_value(m, ls, k), f});
   }
 }
 
-void write_report_block(Session& s, int e) {
+void write_report_block(Session& s, const LoadState& ls, int e) {
   const Model& m = s.m;
   static const Layout head{
       "\" +---- Nodal Forces for <\",I6,\"> -------------------------------------------+\""};
@@ -65,48 +65,61 @@ void write_report_block(Session& s, int e) {
   const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
   double n = 0.0;  // axial force, positive in tension
   for (int i = 1; i <= m.NDOFEL; ++i) {
-    const double f = end_force(m, e, i);
+    const double f = ls.ENDFORCE(e, i);
     const int k = m.NEQELE(e, i);
     if (i == 1) n = n - g.cos * f;
     if (i == 2) n = n - g.sin * f;
-    r.put(row, {i, k, dof_value(m, k), f});
+    r.put(row, {i, k, dof_value(m, ls, k), f});
   }
   if (m.family() == Family::truss) r.put(axial, {n});
 }
 
 }  // namespace
 
+double node_value(const Model& m, const LoadState& ls, int n, int k) {
+  const Model::Skew* sk = k <= 2 ? m.skew(n) : nullptr;
+  if (sk == nullptr) return slot_value(m, ls, n, k);
+  const double u1 = slot_value(m, ls, n, 1), u2 = slot_value(m, ls, n, 2);
+  return k == 1 ? sk->cos * u1 - sk->sin * u2 : sk->sin * u1 + sk->cos * u2;
+}
+
 // The products are added in the order of the element's DOFs.
-double end_force(const Model& m, int e, int i) {
-  double f = m.family() == Family::beam ? m.EQVLOAD(e, i) : 0.0;
+double end_force(const Model& m, const LoadState& ls, int e, int i) {
+  double f = m.family() == Family::beam ? ls.EQVLOAD(e, i) : 0.0;
+  if (!ls.PRESCRIBED_AT.empty() || !m.SKEW_OF.empty()) {
+    for (int j = 1; j <= m.NDOFEL; ++j) f = f + m.ELEK(i, j) * element_dof(m, ls, e, j);
+    return f;
+  }
   for (int j = 1; j <= m.NDOFEL; ++j) {
     const int kj = m.NEQELE(e, j);
-    if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * m.TTLDOF(kj);
+    if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * ls.TTLDOF(kj);
   }
   return f;
 }
 
 void post_sysk(Session& s) {
   Model& m = s.m;
+  LoadState& ls = m.case1();
   std::int64_t not_finite = 0;  // the first element with an end force that is not finite
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     s.element = e;  // a stop inside names this element
     element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
+    for (int i = 1; i <= m.NDOFEL; ++i) ls.ENDFORCE(e, i) = end_force(m, ls, e, i);
 
-    write_console_block(s, e, not_finite);
+    write_console_block(s, ls, e, not_finite);
     open_outfile(s);
-    write_report_block(s, e);
+    write_report_block(s, ls, e);
     close_outfile(s);
   }
   s.element = 0;
-  warn_not_finite_results(s, not_finite);
+  warn_not_finite_results(s, ls, not_finite);
 }
 
-void warn_not_finite_results(Session& s, std::int64_t element) {
+void warn_not_finite_results(Session& s, const LoadState& ls, std::int64_t element) {
   const Model& m = s.m;
   std::string what;
   for (std::int64_t i = 1; i <= m.NDOFS && what.empty(); ++i) {
-    if (!std::isfinite(m.TTLDOF(i))) what = "the solution is not finite " + equation_place(m, i);
+    if (!std::isfinite(ls.TTLDOF(i))) what = "the solution is not finite " + equation_place(m, i);
   }
   if (what.empty() && element != 0) {
     what = "the end forces of " + element_place(m, element) + " are not finite";

@@ -22,7 +22,7 @@ double translation(Session& s, int k, const char* message, const std::string& wh
   if (k < 0 || k > s.m.NDOFS) {
     stop(s, message, "an equation number " + std::to_string(k) + " lies outside 1 ... NDOFS", where);
   }
-  return k == 0 ? 0.0 : s.m.TTLDOF(k);
+  return k == 0 ? 0.0 : s.m.case1().TTLDOF(k);
 }
 
 // Copies the nodal translations of the solution into UVNODE, from the element form or the
@@ -113,7 +113,7 @@ void cg_def_b2d(Session& s) {
   std::int64_t v = m.NODES;
   if (m.NCGDEF != 1) {
     for (std::int64_t e = 1; e <= m.MENTS; ++e) {
-      const MemberCurve c = member_curve(m, e);
+      const MemberCurve c = member_curve(m, m.case1(), e);
       const double delta = c.L / m.NCGDEF;
       for (int i = 1; i <= m.NCGDEF - 1; ++i) {
         v = v + 1;
@@ -157,7 +157,7 @@ void warn_not_finite_shape(Session& s) {
   }
   if (m.family() == Family::beam && m.NCGDEF != 1) {
     for (std::int64_t e = 1; e <= m.MENTS && where.empty(); ++e) {
-      const MemberCurve c = member_curve(m, static_cast<int>(e));
+      const MemberCurve c = member_curve(m, m.case1(), static_cast<int>(e));
       for (int i = 1; i <= m.NCGDEF - 1 && where.empty(); ++i) {
         const Point p = curve_point(c, m.SCGDEF, i * (c.L / m.NCGDEF));
         if (!finite(p.X, p.Y)) where = element_place(m, e);

@@ -30,7 +30,7 @@ void xls_def(Session& s) {
     const double YB = m.XYNODE(b, 2);
     xls.put(node_a, {e, XA, YA, XA + m.SCGDEF * m.UVNODE(a, 1), YA + m.SCGDEF * m.UVNODE(a, 2)});
     if (curves) {
-      const MemberCurve c = member_curve(m, e);
+      const MemberCurve c = member_curve(m, m.case1(), e);
       const double delta = c.L / m.NCGDEF;
       for (int i = 1; i <= m.NCGDEF - 1; ++i) {
         const double x = i * delta;

@@ -3,6 +3,7 @@
 
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -19,10 +20,7 @@ std::string escaped_trimmed(std::string_view text) {
 
 // The line in hand as the stop and warning lines name it: "at line <n> of corvane_inp.txt:
 // "<its 80 columns without the trailing blanks>"".
-std::string line_place(const InputFile& in) {
-  return "at line " + std::to_string(in.line_number()) + " of " + kInputFile.file + ": \"" +
-         escaped_trimmed(in.last_line()) + "\"";
-}
+std::string line_place(const InputFile& in) { return input_line_place(in.line_number(), in.last_line()); }
 
 [[noreturn]] void throw_stop(const Session& s, std::string_view what, std::string where) {
   if (where.empty() && s.input != nullptr && s.input->line_number() > 0) {
@@ -30,7 +28,7 @@ std::string line_place(const InputFile& in) {
   } else if (where.empty() && s.element > 0) {
     where = "at " + element_place(s.m, s.element);
   }
-  throw Stop{std::string(what), std::move(where)};
+  throw Stop{std::string(what), std::move(where), s.input != nullptr ? s.input->line_number() : 0};
 }
 
 // The folder's absolute path, links resolved where the folder exists.
@@ -44,7 +42,38 @@ std::string real_folder(const std::string& folder) {
   return std::string(cwd) + "/" + f;
 }
 
+// The operator pause. With `may_end`, the end of the keyboard input ends the pause as Enter
+// would and the function returns false; otherwise it is a fatal error.
+bool pause(Session& s, bool may_end) {
+  static const Layout prompt{"A"};
+  s.con.put_open(prompt, {"   corvane is waiting for your enter key strike...."});
+  if (s.io.batch) {  // nobody waits at the keyboard: the console is that of empty lines fed in
+    s.con.end_open_record();
+    return true;
+  }
+  if (!s.io.keyboard_discard_line()) {
+    if (may_end) return false;
+    throw Fatal::eof(5, "stdin");
+  }
+  // While the run waited, the report may have been removed, renamed or replaced.
+  s.out.check_name();
+  // At a terminal the operator's Enter has ended the prompt line on the screen; elsewhere
+  // (a pipe, a file) the line end is written here, so that a captured log keeps one record
+  // a line.
+  if (!s.io.keyboard_is_terminal()) s.con.end_open_record();
+  return true;
+}
+
 }  // namespace
+
+std::string input_line_place(std::int64_t line, std::string_view text) {
+  return "at line " + std::to_string(line) + " of " + kInputFile.file + ": \"" +
+         escaped_trimmed(text) + "\"";
+}
+
+std::string input_line_place(const Session& s) {
+  return s.input != nullptr && s.input->line_number() > 0 ? line_place(*s.input) : "";
+}
 
 std::string escaped(std::string_view text) {
   std::string q;
@@ -96,10 +125,34 @@ void stop_without_message(Session& s, std::string_view what, std::string where) 
   throw_stop(s, what, std::move(where));
 }
 
+std::string shown_path(std::string_view path) {
+  std::string q;
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      q += "\\\\";
+    } else if (c == '\n') {
+      q += "\\n";
+    } else if (c == '\r') {
+      q += "\\r";
+    } else if (c == '\t') {
+      q += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static const char hex[] = "0123456789ABCDEF";
+      q += "\\x";
+      q += hex[u >> 4];
+      q += hex[u & 15];
+    } else {
+      q += c;
+    }
+  }
+  return q;
+}
+
 std::string real_path(const Session& s, const FileName& file) {
   std::string path = real_folder(s.io.folder);
   if (path.back() != '/') path += '/';
-  return path + file.file;
+  return shown_path(path + file.file);
 }
 
 std::string file_place(const Session& s, const FileName& file, int code) {
@@ -109,6 +162,16 @@ std::string file_place(const Session& s, const FileName& file, int code) {
     case kOpenExists:
       return path + " already exists: remove it or run in an empty folder";
     case kOpenMissing:
+      if (input && !s.io.folder.empty()) {
+        struct stat st {};
+        const bool there = ::stat(s.io.folder.c_str(), &st) == 0;
+        if (!there || !S_ISDIR(st.st_mode)) {
+          const std::string folder = shown_path(real_folder(s.io.folder));
+          return (there ? folder + " is not a folder" : "the folder " + folder + " does not exist") +
+                 ": create it and write the model there, or run where the model is (-C DIR "
+                 "or $CORVANE_DIR)";
+        }
+      }
       return input ? path + " does not exist: write the model there, or run where it is (-C DIR)"
                    : path + ": its folder does not exist: create it, or run in another (-C DIR)";
     case kOpenDenied:
@@ -155,20 +218,8 @@ std::string element_place(const Model& m, std::int64_t e) {
   return place;
 }
 
-void wait_enter(Session& s) {
-  static const Layout prompt{"A"};
-  s.con.put_open(prompt, {"   corvane is waiting for your enter key strike...."});
-  if (s.io.batch) {  // nobody waits at the keyboard: the console is that of empty lines fed in
-    s.con.end_open_record();
-    return;
-  }
-  if (!s.io.keyboard_discard_line()) throw Fatal::eof(5, "stdin");
-  // While the run waited, the report may have been removed, renamed or replaced.
-  s.out.check_name();
-  // At a terminal the operator's Enter has ended the prompt line on the screen; elsewhere
-  // (a pipe, a file) the line end is written here, so that a captured log keeps one record
-  // a line.
-  if (!s.io.keyboard_is_terminal()) s.con.end_open_record();
-}
+void wait_enter(Session& s) { pause(s, false); }
+
+void wait_enter_at_the_end(Session& s) { pause(s, true); }
 
 }  // namespace corvane

@@ -36,9 +36,14 @@ struct Session {
   // Where the run is, for the place a stop names on standard error.
   const InputFile* input = nullptr;  // the input file while it is read
   const char* section = nullptr;     // the section being read: "(LOAD)"
+  bool section_begun = false;        // its header line has been read
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
+  /// The equations are eliminated in a profile-reducing order (--reorder, solver/ordering.h).
+  bool reorder = false;
+  /// A numbering that makes the decomposition slow is noted on standard error (a run's).
+  bool numbering_note = false;
 
   // Values that are not finite (an infinity or a NaN): a number read from the input, one
   // of the solution or the member end forces, or a point of the deformed shape. Every output is written as always, each with a
@@ -47,6 +52,9 @@ struct Session {
   bool results_not_finite = false;
   bool shape_not_finite = false;  // the deformed shape of the CG file and the table
   Reached reached = Reached::start;
+  // The run stopped at one of its own output files: one was in the way, or could not be made,
+  // reopened or written to its end. Such a run writes no results files.
+  bool output_failed = false;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not
 
@@ -68,10 +76,20 @@ struct Session {
 [[noreturn]] void stop_without_message(Session& s, std::string_view what,
                                        std::string where = {});
 
+/// The place of the input line in hand ("at line 12 of corvane_inp.txt: \"...\""), or ""
+/// when no input file is being read; kept for a stop that a later check of the line makes.
+std::string input_line_place(const Session& s);
+
 /// `text` as one line of plain text: a byte that is no printable ASCII character is written
 /// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
 std::string escaped(std::string_view text);
-/// The real (absolute) path of a file of the program's folder.
+/// An input line as a stop names it: "at line <n> of corvane_inp.txt: "<text without its
+/// trailing blanks>"".
+std::string input_line_place(std::int64_t line, std::string_view text);
+/// A path as a message quotes it, on one line: a control character is written \n, \r, \t
+/// or \xNN and a backslash \\; every other byte (UTF-8 names included) stays as it is.
+std::string shown_path(std::string_view path);
+/// The real (absolute) path of a file of the program's folder, as shown_path() shows it.
 std::string real_path(const Session& s, const FileName& file);
 /// The place of a stop at a file of the program's folder that could not be opened with the
 /// outcome `code`: its real path, and what to do about it.
@@ -88,7 +106,11 @@ std::string element_place(const Model& m, std::int64_t e);
 /// value `value`), naming the section and the line in hand, and marks the input so.
 void warn_not_finite_input(Session& s, std::string_view word, double value);
 
-/// The operator pause: shows the prompt and waits for one keyboard line.
+/// The operator pause: shows the prompt and waits for one keyboard line; the end of the
+/// keyboard input is a fatal error.
 void wait_enter(Session& s);
+/// The closing pause, after every file of the run is complete: as wait_enter, but the end of
+/// the keyboard input ends the pause as Enter does (the console keeps the prompt as it stands).
+void wait_enter_at_the_end(Session& s);
 
 }  // namespace corvane

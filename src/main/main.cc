@@ -6,9 +6,7 @@
 // with the usage line before the run starts.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +43,12 @@ int main(int argc, char** argv) {
                stdout);
     return 0;
   }
-  if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::fputs(("corvane: -C " + options.folder + ": " + why + "\n").c_str(), stderr);
-    return 2;
-  }
+  // -C wins over $CORVANE_DIR. A folder that cannot be entered is taken as the run's folder
+  // all the same, as $CORVANE_DIR's would be: the run then stops at the input file's open and
+  // says what is wrong with the folder, whichever of the two named it.
+  const bool entered = !options.folder.empty() && ::chdir(options.folder.c_str()) == 0;
   corvane::SystemPlatform io;
-  if (!options.folder.empty()) io.folder.clear();  // -C wins over $CORVANE_DIR
+  if (!options.folder.empty()) io.folder = entered ? std::string() : options.folder;
   io.batch = options.batch;
   if (options.check) return corvane::finish_process(corvane::run_check(io));
   return corvane::finish_process(corvane::run_program(io, options));

@@ -12,6 +12,7 @@ struct Option {
   std::string_view alias;  // a one-letter form, "-h"; empty when there is none
   std::string_view value;  // the name of the option's value in the usage ("DIR"); empty: none
   std::string_view help;   // what the option does, for --help
+  std::string_view takes;  // what a refused value should have been ("a whole number from ..."); may be empty
   /// Applies the option; returns false when its value is refused.
   bool (*apply)(Options& o, std::string_view value);
 };
@@ -50,17 +51,24 @@ bool set_stations(Options& o, std::string_view n) {
 }
 
 const Option kOptions[] = {
-    {"--help", "-h", "", "print this text and end", set<&Options::help>},
-    {"--version", "", "", "print the version and end", set<&Options::version>},
+    {"--help", "-h", "", "print this text and end", "", set<&Options::help>},
+    {"--version", "", "", "print the version and end", "", set<&Options::version>},
     {"--batch", "", "", "never wait for the Enter key (the console is that of yes '' | corvane)",
-     set<&Options::batch>},
+     "", set<&Options::batch>},
     {"--check", "", "", "read the input, run nothing, list what it probably does not mean",
-     set<&Options::check>},
-    {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)", enter_folder},
+     "", set<&Options::check>},
+    {"--directory", "-C", "DIR", "run in the folder DIR (before $CORVANE_DIR)",
+     "a folder name", enter_folder},
     {"--results", "", "", "also write corvane_res.json and three CSV tables of the results",
-     set<&Options::results>},
+     "", set<&Options::results>},
+    {"--replace", "", "",
+     "remove the output files of an earlier run in the folder first (plain files only)", "",
+     set<&Options::replace>},
+    {"--reorder", "", "",
+     "eliminate the equations in an order that keeps SYSK small (any numbering runs fast)", "",
+     set<&Options::reorder>},
     {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
-     set_stations},
+     "a whole number from 11 to 100000", set_stations},
 };
 
 const Option* find_option(std::string_view name) {
@@ -122,6 +130,7 @@ bool parse_options(const std::vector<std::string_view>& args, Options& options,
     }
     if (!o->apply(options, value)) {
       error = "option " + quoted(name) + " refuses the value " + quoted(value);
+      if (!o->takes.empty()) error += ": it takes " + std::string(o->takes);
       return false;
     }
   }

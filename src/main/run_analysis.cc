@@ -9,6 +9,8 @@
 #include "export/cg_def.h"
 #include "export/cg_ini.h"
 #include "input/echo_input.h"
+#include "input/lint.h"
+#include "main/earlier_run.h"
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
@@ -35,6 +37,13 @@ void input(Session& s) {
   read_input(s);
   s.reached = Reached::input;
   s.con.list({naming(" +----- closed ", kInputFile, " -----+")});
+  // What the check would find is not kept from a run: one line says how much and where the
+  // first is, before the analysis (the console and the files stay as they are).
+  if (s.keep_input) {
+    // The numbering's cost is the run's own note (or its order): it is not counted here.
+    const std::string note = findings_note(check_input(s, /*numbering=*/false));
+    if (!note.empty()) s.io.error_line(note);
+  }
 }
 
 void initial_cg_file(Session& s) {
@@ -68,7 +77,7 @@ void decomposition(Session& s) {
 
 void load_vector(Session& s) {
   Model& m = s.m;
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.case1().PVEC(i);
   if (m.IPPVEC != 0) list_load_vector(s);
 }
 
@@ -76,7 +85,7 @@ void solution(Session& s) {
   Model& m = s.m;
   int nneg = 0;  // not counted when only solving
   ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.case1().TTLDOF(i) = m.RHS(i);
   s.reached = Reached::solution;
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
@@ -132,11 +141,13 @@ void run_analysis(Session& s) {
 }
 
 int run_program(Platform& io, const Options& options) {
+  // The folder is to hold this run's files alone: an earlier run's go before anything is read.
+  if (options.replace) remove_earlier_outputs(io);
   // A results file in the way refuses the run before it starts, leaving every file as it is.
   if (options.results) {
     const std::string in_the_way = existing_results_file(io);
     if (!in_the_way.empty()) {
-      io.error_line("corvane: " + in_the_way +
+      io.error_line("corvane: " + shown_path(in_the_way) +
                     " exists already: remove it or run in an empty folder");
       return 2;
     }
@@ -144,10 +155,12 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
-    if (options.results) {
-      s.results_stations = options.stations;
-      s.keep_input = true;  // the results' input warnings come from the bytes the run read
-    }
+    s.reorder = options.reorder;
+    s.numbering_note = true;
+    // The check of the input (its note, the results' input warnings, the cause of a stop)
+    // walks the bytes the run read.
+    s.keep_input = true;
+    if (options.results) s.results_stations = options.stations;
     try {
       s.con.list({"***************************************************"});
       s.con.list({"  <corvane> Ver 18August2008 for 2D Frame Structures"});
@@ -158,14 +171,27 @@ int run_program(Platform& io, const Options& options) {
       s.con.list({"**************************************************"});
       s.con.list({"      quit: <corvane> Ver 18August2008 executed"});
       s.con.list({"**************************************************"});
-      wait_enter(s);
+      wait_enter_at_the_end(s);
       // Every output is complete, but a value that is not finite makes its results invalid.
       if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {
-      // Beside the console's message, one line that says in plain words what and where.
-      io.error_line(st.line());
+      // Beside the console's message, one line that says in plain words what and where, and
+      // how the stop follows from an earlier line of the input when it does.
+      std::string line = st.line();
+      if (st.lines_read > 0 && s.keep_input) {
+        try {
+          const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
+          if (!cause.empty()) line += "; " + cause;
+        } catch (const std::bad_alloc&) {
+        }
+      }
+      io.error_line(line);
       status = 1;  // a failed run to whoever called it; console and files stay as they are
-      if (options.results) {
+      // A stopped run's results belong beside the report it made: a run that made none (its
+      // report, or another of its output files, was in the way or could not be made, or the
+      // run stopped before its first block) writes none, and takes no name from the run
+      // whose report is there.
+      if (options.results && !s.output_failed && s.out.holds_created_file()) {
         try {
           write_results(s, s.results_stations, &st);
         } catch (const Fatal& f) {
@@ -178,6 +204,7 @@ int run_program(Platform& io, const Options& options) {
       }
     } catch (const Fatal& f) {
       io.error_line(f.line());  // after the console records, flushed first
+      if (!f.note.empty()) io.error_line("corvane: " + f.note);
       status = f.status;
     } catch (const std::bad_alloc&) {
       io.error_line(Fatal::memory().line());  // a table was refused

@@ -1,4 +1,4 @@
-// The element family of the model and the two sizing steps of the store.
+// The element family of the model and the two sizing steps of the store and of a load state.
 #include "model/model.h"
 
 namespace corvane {
@@ -18,18 +18,27 @@ void Model::size_after_system() {
   UVNODE.create(NODES, 2);
   XYNODE.create(NODES, 2);
   ELEK.create(NDOFEL, NDOFEL);
-  if (family() == Family::beam) {
-    EQVLOAD.create(MENTS, 6);
-    GBLLOAD.create(MENTS, 4);
-    LCLLOAD.create(MENTS, 4);
-  }
+  case1().size_loads(*this);
 }
 
 void Model::size_in_dof() {
-  PVEC.create(NDOFS);
+  case1().size_solution(*this);
   RHS.create(NDOFS);
-  TTLDOF.create(NDOFS);
   LSKYCOL.create(NDOFS);
+}
+
+void LoadState::size_loads(const Model& m) {
+  if (m.family() == Family::beam) {
+    EQVLOAD.create(m.MENTS, 6);
+    GBLLOAD.create(m.MENTS, 4);
+    LCLLOAD.create(m.MENTS, 4);
+  }
+}
+
+void LoadState::size_solution(const Model& m) {
+  PVEC.create(m.NDOFS);
+  TTLDOF.create(m.NDOFS);
+  ENDFORCE.create(m.MENTS, m.NDOFEL);
 }
 
 }  // namespace corvane

@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "elements/end_releases.h"
+#include "model/load_state.h"
 #include "model/table.h"
 
 namespace corvane {
@@ -57,38 +60,67 @@ struct Model {
   Table2<double> UVNODE;   // NODES x 2: computed translations X, Y
   Table2<double> XYNODE;   // NODES x 2: coordinates X, Y
   Table2<double> ELEK;     // NDOFEL x NDOFEL: matrix of the element in hand
-  Table2<double> EQVLOAD;  // MENTS x 6, beam only: fixed-end forces PA QA MA PB QB MB
-  Table2<double> GBLLOAD;  // MENTS x 4, beam only: PA QA PB QB
-  Table2<double> LCLLOAD;  // MENTS x 4, beam only: pa qa pb qb
 
   // Tables of the sizing in (DOF), in creation order.
-  Table1<double> PVEC;            // NDOFS: load vector
-  Table1<double> RHS;             // NDOFS: right-hand side, then solution
-  Table1<double> TTLDOF;          // NDOFS: computed degrees of freedom
+  Table1<double> RHS;             // NDOFS: right-hand side, then solution, of the state in hand
   Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
   Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
+  // The order of elimination (solver/ordering.h), with --reorder only; empty: the numbering.
+  Table1<int> IPLACE;             // NDOFS: the place of equation i in SYSK
+  Table1<int> IEQAT;              // NDOFS: the equation at place p of SYSK
 
   /// The family ELE_LIB names: "T2D_LIN" the truss bar, "B2D_LIN" the beam. The one place
   /// where the text is compared; every stage asks this.
   Family family() const;
 
-  // Kept for the results file; the analysis itself never reads them. The (MEMO) lines as
-  // read (80 columns, trailing blanks cut), and every concentrated load line in input order:
-  // node and slot (node form; 0 and 0 in the element form), the equation it went to (0 or
-  // beyond NDOFS when the load was dropped) and its value.
-  struct PointLoad {
-    int node = 0;
-    int slot = 0;
-    int eq = 0;
-    double value = 0.0;
-  };
+  // Kept for the results file; the analysis itself never reads them: the (MEMO) lines as
+  // read (80 columns, trailing blanks cut).
   std::vector<std::string> MEMO;
-  std::vector<PointLoad> POINT_LOADS;
 
-  /// Creates and clears the node, element and section tables (end of (SYSTEM)).
+  // The load states (load_state.h): the cases in increasing number, case 1 ((LOAD)) first,
+  // then the linear combinations. A deque, so that a state stays where it is while others
+  // are added.
+  using PointLoad = corvane::PointLoad;
+  std::deque<LoadState> STATES;
+
+  Model() { STATES.emplace_back(); }
+  /// Case 1, the loads of (LOAD): the state every specified listing is written from.
+  LoadState& case1() { return STATES.front(); }
+  const LoadState& case1() const { return STATES.front(); }
+
+  // What the sections after (LOAD) give the model, the same in every load case; all empty
+  // for a model that uses none of them.
+  // An SPR= line: a spring of stiffness k on slot `slot` of node `node`.
+  struct Spring {
+    int node = 0, slot = 0;
+    double k = 0.0;
+  };
+  // A SKEW= line: node n's slots refer to axes turned by `degrees` counter-clockwise.
+  struct Skew {
+    int node = 0;
+    double degrees = 0.0, cos = 1.0, sin = 0.0;
+  };
+  std::vector<Spring> SPRINGS;
+  std::vector<Skew> SKEWS;
+  std::vector<int> SKEW_OF;           // NODES entries (index into SKEWS or −1) with a SKEW=
+  std::vector<Releases> RELEASES;     // MENTS entries once a (RELEASE) section is read
+  std::vector<double> WEIGHT;         // NSECTS entries once a (WEIGHT) section is read
+  std::vector<unsigned char> WEIGHT_GIVEN;  // 1 where (WEIGHT) gave the type a weight
+
+  /// The releases of element e (none without a (RELEASE) section).
+  const Releases* releases(std::int64_t e) const {
+    return RELEASES.empty() || !RELEASES[e - 1].any() ? nullptr : &RELEASES[e - 1];
+  }
+  /// The skew of node n, or nullptr when its slots are the global ones.
+  const Skew* skew(std::int64_t n) const {
+    return SKEW_OF.empty() || SKEW_OF[n - 1] < 0 ? nullptr : &SKEWS[SKEW_OF[n - 1]];
+  }
+
+  /// Creates and clears the node, element and section tables and case 1's element load
+  /// tables (end of (SYSTEM)).
   void size_after_system();
-  /// Creates PVEC, RHS, TTLDOF and LSKYCOL, for the sizing of SYSK (solver/profile.h) to fill
-  /// once the element equations are known.
+  /// Creates RHS and LSKYCOL and case 1's load vector, solution and end forces, for the
+  /// sizing of SYSK (solver/profile.h) to fill once the element equations are known.
   void size_in_dof();
 };
 

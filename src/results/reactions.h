@@ -1,7 +1,7 @@
 // The support reactions of a solved model and the checks on its solution: the equilibrium
 // of the whole structure and the residual of the solved equations.
 //
-// Every element's end forces are formed again exactly as the report's member forces (the same
+// The end forces are those the member force recovery stored in the load state (the report's
 // doubles). A slot whose equation is 0 at an element end is held by a support: the end forces
 // the members receive there are what the support gives them, so the reaction is their sum,
 // less any load the input put on that slot (the analysis drops such a load from the load
@@ -26,28 +26,37 @@ struct Supports {
   std::vector<unsigned char> restrained;   // NODES × 3: 1 where the slot has a reaction
   double residual = 0.0;   // largest |K·u − P| over the equations, relative to the largest |P|
   int residual_equation = 0;  // where it is largest (0 when there is no equation)
+  // The structure's force scale: its largest load (a concentrated force, or the resultant
+  // of a member's distributed load) or reaction force.
+  double force_scale = 0.0;
 
   double end_force(std::int64_t e, int i) const { return end_forces[(e - 1) * 6 + (i - 1)]; }
 };
 
-/// The displacements of every node from TTLDOF: through NEQNOD in the node form; in the
-/// element form through the element ends, the last element at a node giving its values (as
-/// the deformed configuration takes them).
-void node_displacements(const Model& m, Supports& r);
+/// The displacements of every node from the TTLDOF of `ls`: through NEQNOD in the node form;
+/// in the element form through the element ends, the last element at a node giving its
+/// values (as the deformed configuration takes them).
+void node_displacements(const Model& m, const LoadState& ls, Supports& r);
 
-/// Forms every element's matrix and end forces, sums the reactions and the residual
-/// K·u − P; the displacements are filled too. The model must be solved.
-void supports(Session& s, Supports& r);
+/// Takes the end forces of load state `ls` (its ENDFORCE), sums the reactions and, forming
+/// every element's matrix, the residual K·u − P; the displacements are filled too. The state
+/// must be solved and its end forces recovered.
+void supports(Session& s, const LoadState& ls, Supports& r);
 
 /// The balance of the whole structure: applied nodal loads, the resultants of the
 /// distributed loads and the reactions, in X, Y and as a moment about the origin. Each
-/// relative value is the sum divided by the sum of the sizes of the loads' own terms.
+/// relative value is the sum divided by the sum of the sizes of all its terms, loads and
+/// reactions alike (for the moment, |x·Fy| + |y·Fx| + |M| of each), and never by less than
+/// a thousandth of the structure's force scale (times the structure's reach from the origin
+/// for the moment), so that terms made small by round-off (a node at x = 1e-8 from polar
+/// coordinates) do not make a miss of round-off look large.
 struct Equilibrium {
   double fx = 0.0, fy = 0.0, mz = 0.0;
   double relative = 0.0;  // the largest of the three relative sums
 };
 
-Equilibrium equilibrium(const Model& m, const Supports& r);
+/// The balance of load state `ls`, whose supports `r` holds.
+Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r);
 
 /// Whether a concentrated load of the input was dropped from the load vector: it stands on a
 /// restrained slot (node form) or on an equation outside 1 … NDOFS (element form).

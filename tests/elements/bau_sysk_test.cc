@@ -59,10 +59,10 @@ TEST(Assembly, BeamBlockWithLoadsAndStiffnessListing) {
   const double g[4] = {1.5, -2.0, 0.25, 1.0E-5}, l[4] = {0.0, -1.0, 0.0, -3.0};
   const double q[6] = {1, 2, 3, 4, 5, -123456.0};
   for (int j = 1; j <= 4; ++j) {
-    m.GBLLOAD(1, j) = g[j - 1];
-    m.LCLLOAD(1, j) = l[j - 1];
+    m.case1().GBLLOAD(1, j) = g[j - 1];
+    m.case1().LCLLOAD(1, j) = l[j - 1];
   }
-  for (int j = 1; j <= 6; ++j) m.EQVLOAD(1, j) = q[j - 1];
+  for (int j = 1; j <= 6; ++j) m.case1().EQVLOAD(1, j) = q[j - 1];
   EXPECT_EQ(sb.run(bau_sysk), "");
   // The lower right block of ELEK, the equations of node B.
   EXPECT_EQ(sysk(m), (std::vector<double>{2, 3, 0, 16, -6, 0}));

@@ -27,7 +27,7 @@ void one_beam(Model& m, const std::array<double, 4>& ab) {
 // The fixed-end forces in EQVLOAD row 1.
 std::array<double, 6> row(const Model& m) {
   std::array<double, 6> f{};
-  for (int j = 1; j <= 6; ++j) f[j - 1] = m.EQVLOAD(1, j);
+  for (int j = 1; j <= 6; ++j) f[j - 1] = m.case1().EQVLOAD(1, j);
   return f;
 }
 
@@ -73,11 +73,11 @@ TEST(BeamLoads, FixedEndForcesHoldTheElementInEquilibrium) {
                                       << " " << w[1] << " " << w[2] << " " << w[3]);
       Model g;
       one_beam(g, ab);
-      put_eqv_gbl(g, 1, w[0], w[1], w[2], w[3]);
+      put_eqv_gbl(g, g.case1(), 1, w[0], w[1], w[2], w[3]);
       expect_balanced(row(g), of_global(l, c, s, w[0], w[1], w[2], w[3]), dx, dy);
       Model k;
       one_beam(k, ab);
-      put_eqv_lcl(k, 1, w[0], w[1], w[2], w[3]);
+      put_eqv_lcl(k, k.case1(), 1, w[0], w[1], w[2], w[3]);
       expect_balanced(row(k), of_local(l, c, s, w[0], w[1], w[2], w[3]), dx, dy);
     }
   }
@@ -88,7 +88,7 @@ TEST(BeamLoads, UniformLoadGivesTheClampedBeamEndForces) {
   // the end moments are ±qL²/12 = ±6, the one at A counter-clockwise.
   Model g;
   one_beam(g, {0, 0, 6, 0});
-  put_eqv_gbl(g, 1, 0.0, -2.0, 0.0, -2.0);
+  put_eqv_gbl(g, g.case1(), 1, 0.0, -2.0, 0.0, -2.0);
   const std::array<double, 6> want = {0.0, 6.0, 6.0, 0.0, 6.0, -6.0};
   for (int j = 0; j < 6; ++j) EXPECT_DOUBLE_EQ(want[j], row(g)[j]) << j;
 
@@ -98,7 +98,7 @@ TEST(BeamLoads, UniformLoadGivesTheClampedBeamEndForces) {
     const double l = std::sqrt(dx * dx + dy * dy), c = dx / l, s = dy / l;
     Model k;
     one_beam(k, ab);
-    put_eqv_lcl(k, 1, 4.0, 1.5, 4.0, 1.5);
+    put_eqv_lcl(k, k.case1(), 1, 4.0, 1.5, 4.0, 1.5);
     const std::array<double, 6> f = row(k);
     for (int end : {0, 3}) {
       EXPECT_NEAR(-4.0 * l / 2.0, c * f[end] + s * f[end + 1], 1e-12) << end;   // along
@@ -143,20 +143,20 @@ TEST(BeamLoads, FixedEndForcesAreThoseOfTheLoadInEitherAxes) {
     Model g, l;
     one_beam(g, {0, 0, double(d[0]), double(d[1])});
     one_beam(l, {0, 0, double(d[0]), double(d[1])});
-    put_eqv_gbl(g, 1, PA, QA, PB, QB);
+    put_eqv_gbl(g, g.case1(), 1, PA, QA, PB, QB);
     const auto [pa, qa] = resolved(0.0);
     const auto [pb, qb] = resolved(1.0);
-    put_eqv_lcl(l, 1, pa, qa, pb, qb);
+    put_eqv_lcl(l, l.case1(), 1, pa, qa, pb, qb);
     // member_load, which the deflection curves use, resolves the load the same way.
-    g.GBLLOAD(1, 1) = PA; g.GBLLOAD(1, 2) = QA; g.GBLLOAD(1, 3) = PB; g.GBLLOAD(1, 4) = QB;
-    const MemberLoad w = member_load(g, 1, member_axes(g, 1, 2));
+    g.case1().GBLLOAD(1, 1) = PA; g.case1().GBLLOAD(1, 2) = QA; g.case1().GBLLOAD(1, 3) = PB; g.case1().GBLLOAD(1, 4) = QB;
+    const MemberLoad w = member_load(g.case1(), 1, member_axes(g, 1, 2));
     EXPECT_NEAR(pa, w.pa, 1e-14);
     EXPECT_NEAR(qa, w.qa, 1e-14);
     EXPECT_NEAR(pb, w.pb, 1e-14);
     EXPECT_NEAR(qb, w.qb, 1e-14);
     for (int j = 1; j <= 6; ++j) {
-      EXPECT_NEAR(g.EQVLOAD(1, j), want[j - 1], 1e-12) << "GBL " << j;
-      EXPECT_NEAR(l.EQVLOAD(1, j), want[j - 1], 1e-12) << "LCL " << j;
+      EXPECT_NEAR(g.case1().EQVLOAD(1, j), want[j - 1], 1e-12) << "GBL " << j;
+      EXPECT_NEAR(l.case1().EQVLOAD(1, j), want[j - 1], 1e-12) << "LCL " << j;
     }
   }
 }
@@ -164,8 +164,8 @@ TEST(BeamLoads, FixedEndForcesAreThoseOfTheLoadInEitherAxes) {
 TEST(BeamLoads, MemberOfLengthZeroGetsNoForces) {
   Model m;
   one_beam(m, {2, 2, 2, 2});
-  put_eqv_gbl(m, 1, 1, 1, 1, 1);
-  put_eqv_lcl(m, 1, 1, 1, 1, 1);
+  put_eqv_gbl(m, m.case1(), 1, 1, 1, 1, 1);
+  put_eqv_lcl(m, m.case1(), 1, 1, 1, 1, 1);
   for (int j = 0; j < 6; ++j) EXPECT_EQ(0.0, row(m)[j]) << j;
 }
 

@@ -15,8 +15,8 @@ namespace {
 void stretched_bar(Model& m) {
   define_frame(m, "T2D_LIN", {{0, 0}, {3, 4}}, {{1, 2, 1}}, {{10.0, 0.0}});
   number_frame(m, {{0, 0, 1, 2}}, 2);
-  m.TTLDOF(1) = 0.3;
-  m.TTLDOF(2) = 0.4;
+  m.case1().TTLDOF(1) = 0.3;
+  m.case1().TTLDOF(2) = 0.4;
 }
 
 TEST(MemberForces, StretchedTrussBar) {
@@ -46,8 +46,8 @@ TEST(MemberForces, StiffnessListingAndCompressedBar) {
   Model& m = sb.s.m;
   stretched_bar(m);
   m.IPELEK = 1;
-  m.TTLDOF(1) = -0.3;
-  m.TTLDOF(2) = -0.4;
+  m.case1().TTLDOF(1) = -0.3;
+  m.case1().TTLDOF(2) = -0.4;
   EXPECT_EQ(sb.run(post_sysk), "");
   // 1 + 2 + 4 + 4 + 1 records.
   EXPECT_EQ(sb.report(),
@@ -74,10 +74,10 @@ TEST(MemberForces, BeamStartsFromTheFixedEndForces) {
   number_frame(m, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 2, 3}}, 3);
   const double q[6] = {0, 6, 4, 0, 6, -4};  // qL/2 and qL²/12 for q = 3
   for (int j = 1; j <= 6; ++j) {
-    m.EQVLOAD(1, j) = q[j - 1];
-    m.EQVLOAD(2, j) = q[j - 1];
+    m.case1().EQVLOAD(1, j) = q[j - 1];
+    m.case1().EQVLOAD(2, j) = q[j - 1];
   }
-  m.TTLDOF(2) = 1.0;  // node 3 moved up by 1
+  m.case1().TTLDOF(2) = 1.0;  // node 3 moved up by 1
   EXPECT_EQ(sb.run(post_sysk), "");
   const std::string report = sb.report();
   const std::string first =

@@ -60,7 +60,7 @@ TEST(CgDef, UvnodeFromTheElementFormLastElementWins) {
   Model& t = tb.s.m;
   build_frame(t, "T2D_LIN", {{0.0, 0.0}, {1.0, 0.0}}, {{2, 1, 1}}, {{1.0, 0.0}}, {{1, 2, 3, 4}}, 4);
   t.INPNEQ = 1;
-  for (int k = 1; k <= 4; ++k) t.TTLDOF(k) = k;
+  for (int k = 1; k <= 4; ++k) t.case1().TTLDOF(k) = k;
   EXPECT_EQ(tb.run(cg_fd_def), "");
   EXPECT_EQ(t.UVNODE(2, 1), 1.0);
   EXPECT_EQ(t.UVNODE(2, 2), 2.0);
@@ -101,9 +101,9 @@ TEST(CgDef, TrussOneVertexPerNodeOneFacePerElement) {
   m.NEQNOD(2, 1) = 1;
   m.NEQNOD(3, 1) = 2;
   m.NEQNOD(3, 2) = 3;
-  m.TTLDOF(1) = 0.01;
-  m.TTLDOF(2) = -0.02;
-  m.TTLDOF(3) = 0.5;
+  m.case1().TTLDOF(1) = 0.01;
+  m.case1().TTLDOF(2) = -0.02;
+  m.case1().TTLDOF(3) = 0.5;
   m.ICGDEF = 1;
   m.NCGDEF = 7;  // has no effect on trusses
   EXPECT_EQ(sb.run(cg_fd_def), "");
@@ -124,7 +124,7 @@ TEST(CgDef, ZeroScaleDrawsTheUndeformedChords) {
   Model& m = sb.s.m;
   two_beams(m);
   for (int e = 1; e <= 2; ++e) {
-    for (int j = 1; j <= 4; ++j) m.LCLLOAD(e, j) = m.GBLLOAD(e, j) = 5.0 * j;
+    for (int j = 1; j <= 4; ++j) m.case1().LCLLOAD(e, j) = m.case1().GBLLOAD(e, j) = 5.0 * j;
   }
   m.ICGDEF = 1;
   m.NCGDEF = 3;
@@ -214,8 +214,8 @@ TEST(CgDef, ClampedBeamUnderUniformLoadBendsToItsPlusYSide) {
     Model& m = sb.s.m;
     build_frame(m, "B2D_LIN", {c.a, c.b}, {{1, 2, 1}}, {{0.0, 1.0E6}}, {{0, 0, 0, 0, 0, 0}}, 0);
     for (int j = 1; j <= 4; ++j) {
-      m.LCLLOAD(1, j) = c.lcl[j - 1];
-      m.GBLLOAD(1, j) = c.gbl[j - 1];
+      m.case1().LCLLOAD(1, j) = c.lcl[j - 1];
+      m.case1().GBLLOAD(1, j) = c.gbl[j - 1];
     }
     m.ICGDEF = 1;
     m.NCGDEF = 2;
@@ -233,7 +233,7 @@ TEST(CgDef, EqualEndDeflectionsDrawALineParallelToTheChord) {
               {{0, 1, 0, 0, 2, 0}}, 2);
   m.NEQNOD(1, 2) = 1;
   m.NEQNOD(2, 2) = 2;
-  m.TTLDOF(1) = m.TTLDOF(2) = 0.25;
+  m.case1().TTLDOF(1) = m.case1().TTLDOF(2) = 0.25;
   m.ICGDEF = 1;
   m.NCGDEF = 4;
   EXPECT_EQ(sb.run(cg_fd_def), "");

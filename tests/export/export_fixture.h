@@ -17,7 +17,7 @@ inline void two_beams(Model& m) {
   for (int n = 1; n <= 3; ++n) {
     for (int k = 1; k <= 3; ++k) m.NEQNOD(n, k) = 3 * (n - 1) + k;
   }
-  for (int k = 1; k <= 9; ++k) m.TTLDOF(k) = k / 100.0;
+  for (int k = 1; k <= 9; ++k) m.case1().TTLDOF(k) = k / 100.0;
 }
 
 /// The records of a file, without their CR LF.

@@ -28,9 +28,9 @@ TEST(XlsDef, TrussThreeRecordsPerElement) {
   m.NEQNOD(2, 1) = 1;
   m.NEQNOD(3, 1) = 2;
   m.NEQNOD(3, 2) = 3;
-  m.TTLDOF(1) = 0.01;
-  m.TTLDOF(2) = -0.02;
-  m.TTLDOF(3) = 0.5;
+  m.case1().TTLDOF(1) = 0.01;
+  m.case1().TTLDOF(2) = -0.02;
+  m.case1().TTLDOF(3) = 0.5;
   m.ICGXLS = 1;
   EXPECT_EQ(sb.run(cg_fd_def), "");
   EXPECT_EQ(sb.dir.read("corvane_xls.xls"),
@@ -87,13 +87,13 @@ void loaded_beams(Model& m) {
   const double gbl[2][4] = {{0.75, 1.25, -0.5, 2.5}, {3.0, -1.5, 1.0, 0.5}};
   for (int e = 1; e <= 2; ++e) {
     for (int j = 1; j <= 4; ++j) {
-      m.LCLLOAD(e, j) = lcl[e - 1][j - 1];
-      m.GBLLOAD(e, j) = gbl[e - 1][j - 1];
+      m.case1().LCLLOAD(e, j) = lcl[e - 1][j - 1];
+      m.case1().GBLLOAD(e, j) = gbl[e - 1][j - 1];
     }
   }
-  m.TTLDOF(3) = -0.004;
-  m.TTLDOF(6) = 0.002;
-  m.TTLDOF(9) = 0.001;
+  m.case1().TTLDOF(3) = -0.004;
+  m.case1().TTLDOF(6) = 0.002;
+  m.case1().TTLDOF(9) = 0.001;
   m.EAEI(1, 1) = 250.0;
   m.EAEI(1, 2) = 3.0E4;
 }

@@ -47,7 +47,7 @@ TEST(ReadDof, NodeFormWithLinkedDofs) {
   // 1, 1, 1, 1, 4, 4, 1, so 22 entries instead of the 28 of full-height columns.
   EXPECT_EQ(m.LSKYMAX, 22);
   EXPECT_EQ(m.LSKYCOL(7), 16);
-  EXPECT_EQ(m.PVEC.size(), 7);
+  EXPECT_EQ(m.case1().PVEC.size(), 7);
   EXPECT_EQ(dof_echo(sb.io.console),
             crlf("   node #:    1 eqs # for 3 dofs:     0     0     0\n"
                  "   node #:    2 eqs # for 3 dofs:     1     2     3\n"
@@ -114,7 +114,7 @@ TEST(ReadDof, ElementFormTakesTheLargestNumber) {
   const Model& m = sb.s.m;
   EXPECT_EQ(m.NDOFS, 5);
   EXPECT_EQ(m.NEQNOD(2, 1), 0);
-  EXPECT_EQ(m.PVEC(5), 2.5);
+  EXPECT_EQ(m.case1().PVEC(5), 2.5);
   EXPECT_EQ(dof_echo(sb.io.console),
             crlf(" element <:    1 >   dof# :    0    0    0    1    2    3\n"
                  " element <:    2 >   dof# :    1    2    3    4    5    0\n") +

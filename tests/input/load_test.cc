@@ -26,15 +26,15 @@ TEST(ReadLoad, WorkedExampleOfElementLoads) {
   const double row1[6] = {0.0, 4.0, 16.0 * 10.0 / 60.0, 0.0, 4.0, -(16.0 * 10.0 / 60.0)};
   const double row2[6] = {-2.25, 0.0, 9.0 * 7.5 / 60.0, -2.25, 0.0, -(9.0 * 7.5 / 60.0)};
   for (int j = 1; j <= 6; ++j) {
-    EXPECT_EQ(m.EQVLOAD(1, j), row1[j - 1]) << j;
-    EXPECT_EQ(m.EQVLOAD(2, j), row2[j - 1]) << j;
+    EXPECT_EQ(m.case1().EQVLOAD(1, j), row1[j - 1]) << j;
+    EXPECT_EQ(m.case1().EQVLOAD(2, j), row2[j - 1]) << j;
   }
-  EXPECT_NEAR(m.EQVLOAD(1, 3), 2.666667, 5e-7);
-  EXPECT_EQ(m.GBLLOAD(1, 2), -2.0);
-  EXPECT_EQ(m.LCLLOAD(2, 4), -1.5);
+  EXPECT_NEAR(m.case1().EQVLOAD(1, 3), 2.666667, 5e-7);
+  EXPECT_EQ(m.case1().GBLLOAD(1, 2), -2.0);
+  EXPECT_EQ(m.case1().LCLLOAD(2, 4), -1.5);
   const double pvec[6] = {2.25, -4.0, 1.541667, 12.25, 0.0, 1.125};
-  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(m.PVEC(i), pvec[i - 1], 5e-7) << i;
-  EXPECT_EQ(m.PVEC(3), (0.0 - row1[5]) - row2[2]);  // element 1 first, then element 2
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(m.case1().PVEC(i), pvec[i - 1], 5e-7) << i;
+  EXPECT_EQ(m.case1().PVEC(3), (0.0 - row1[5]) - row2[2]);  // element 1 first, then element 2
   EXPECT_EQ(load_list(sb.io.console),
             crlf(" nonzero PVEC(    1) =    0.22500E+01\n"
                  " nonzero PVEC(    2) =   -0.40000E+01\n"
@@ -51,13 +51,13 @@ TEST(ReadLoad, LinesAddUpAndLoadsOnNoEquationAreDropped) {
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
   const Model& m = sb.s.m;
-  EXPECT_EQ(m.GBLLOAD(1, 1), 2.0);
-  EXPECT_EQ(m.GBLLOAD(1, 4), 5.0);
-  EXPECT_EQ(m.LCLLOAD(1, 2), 0.0);  // a line with GBL and LCL is a global load
-  EXPECT_EQ(m.LCLLOAD(2, 2), -2.0);
-  EXPECT_EQ(m.LCLLOAD(2, 4), -2.0);
+  EXPECT_EQ(m.case1().GBLLOAD(1, 1), 2.0);
+  EXPECT_EQ(m.case1().GBLLOAD(1, 4), 5.0);
+  EXPECT_EQ(m.case1().LCLLOAD(1, 2), 0.0);  // a line with GBL and LCL is a global load
+  EXPECT_EQ(m.case1().LCLLOAD(2, 2), -2.0);
+  EXPECT_EQ(m.case1().LCLLOAD(2, 4), -2.0);
   // Node 3's Y load (4.0) minus element 2's fixed-end force in Y (cos = 0: none).
-  EXPECT_EQ(m.PVEC(5), 4.0);
+  EXPECT_EQ(m.case1().PVEC(5), 4.0);
 }
 
 TEST(ReadLoad, ListingThresholdIsSinglePrecisionOneEMinus16) {
@@ -77,7 +77,7 @@ TEST(ReadLoad, EmptySectionListsNothing) {
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
   EXPECT_EQ(load_list(sb.io.console), "");
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(sb.s.m.PVEC(i), 0.0);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(sb.s.m.case1().PVEC(i), 0.0);
 }
 
 TEST(ReadLoad, ElementOfZeroLengthIsSkipped) {
@@ -86,8 +86,8 @@ TEST(ReadLoad, ElementOfZeroLengthIsSkipped) {
   t.load = "(LOAD)\nELE= 2 GBL : 1 1 1 1\nELE= 2 LCL : 1 1 1 1\nEND\n";
   Sandbox sb;
   EXPECT_EQ(read_model(sb, t.text()), "");
-  for (int j = 1; j <= 6; ++j) EXPECT_EQ(sb.s.m.EQVLOAD(2, j), 0.0) << j;
-  EXPECT_EQ(sb.s.m.GBLLOAD(2, 1), 1.0);
+  for (int j = 1; j <= 6; ++j) EXPECT_EQ(sb.s.m.case1().EQVLOAD(2, j), 0.0) << j;
+  EXPECT_EQ(sb.s.m.case1().GBLLOAD(2, 1), 1.0);
   EXPECT_EQ(load_list(sb.io.console), "");
 }
 
@@ -168,6 +168,7 @@ TEST(ReadLoad, ListingPausesAfterThe20thAnd41stEntry) {
     s.m.INWAIT = 1;  // for (LOAD) alone
     before = sb.io.lines_read;
     read_load(s, in);
+    complete_loads(s);  // the loads are listed once the sections after (LOAD) are read
   }), "");
   const std::string& c = sb.io.console;
   const std::string prompt = "   corvane is waiting for your enter key strike....\r\n";

@@ -53,7 +53,7 @@ TEST(ReadSystem, DefaultsWithOnlyTheClosingLine) {
   EXPECT_EQ(m.NDOFEL, 6);
   EXPECT_TRUE(m.IENODE.exists());
   EXPECT_EQ(m.IENODE.rows(), 0);
-  EXPECT_TRUE(m.EQVLOAD.exists());
+  EXPECT_TRUE(m.case1().EQVLOAD.exists());
   EXPECT_EQ(m.ELEK.rows(), 6);
   EXPECT_EQ(m.NDOFS, 0);
   EXPECT_TRUE(m.SYSK.exists());
@@ -109,9 +109,9 @@ TEST(ReadSystem, KeywordLinesAndTheirEcho) {
   EXPECT_EQ(m.NDOFEL, 4);
   EXPECT_EQ(m.ELEK.rows(), 4);
   EXPECT_EQ(m.NEQELE.cols(), 4);
-  EXPECT_FALSE(m.EQVLOAD.exists());
-  EXPECT_FALSE(m.GBLLOAD.exists());
-  EXPECT_FALSE(m.LCLLOAD.exists());
+  EXPECT_FALSE(m.case1().EQVLOAD.exists());
+  EXPECT_FALSE(m.case1().GBLLOAD.exists());
+  EXPECT_FALSE(m.case1().LCLLOAD.exists());
 }
 
 TEST(ReadSystem, Failures) {

@@ -60,13 +60,15 @@ TEST(Options, RefusedArgumentListsSayWhy) {
       {{"corvane_inp.txt"}, "unknown option 'corvane_inp.txt'"},
       {{"--versions"}, "unknown option '--versions'"},
       {{"--batch=1"}, "unknown option '--batch=1'"},
+      {{"--reorder=1"}, "unknown option '--reorder=1'"},
+      {{"--replace=1"}, "unknown option '--replace=1'"},
       {{"-hv"}, "unknown option '-hv'"},
       {{"-H"}, "unknown option '-H'"},
       {{"--batch", "-x"}, "unknown option '-x'"},
       {{"-C"}, "option '-C' needs a value DIR"},
       {{"--batch", "--directory"}, "option '--directory' needs a value DIR"},
-      {{"-C", ""}, "option '-C' refuses the value ''"},
-      {{"--directory="}, "option '--directory' refuses the value ''"},
+      {{"-C", ""}, "option '-C' refuses the value '': it takes a folder name"},
+      {{"--directory="}, "option '--directory' refuses the value '': it takes a folder name"},
   };
   for (const auto& [args, why] : cases) {
     Options o;
@@ -91,12 +93,13 @@ TEST(Options, ResultsAndTheirStations) {
     EXPECT_EQ(results, o.results);
     EXPECT_EQ(stations, o.stations);
   }
+  const std::string kStationRange = ": it takes a whole number from 11 to 100000";
   const std::pair<std::vector<std::string_view>, std::string> refused[] = {
-      {{"--stations", "10"}, "option '--stations' refuses the value '10'"},
-      {{"--stations", "100001"}, "option '--stations' refuses the value '100001'"},
-      {{"--stations", "-20"}, "option '--stations' refuses the value '-20'"},
-      {{"--stations", "2e2"}, "option '--stations' refuses the value '2e2'"},
-      {{"--stations", "0000000021"}, "option '--stations' refuses the value '0000000021'"},
+      {{"--stations", "10"}, "option '--stations' refuses the value '10'" + kStationRange},
+      {{"--stations", "100001"}, "option '--stations' refuses the value '100001'" + kStationRange},
+      {{"--stations", "-20"}, "option '--stations' refuses the value '-20'" + kStationRange},
+      {{"--stations", "2e2"}, "option '--stations' refuses the value '2e2'" + kStationRange},
+      {{"--stations", "0000000021"}, "option '--stations' refuses the value '0000000021'" + kStationRange},
       {{"--stations"}, "option '--stations' needs a value N"},
       {{"--results=1"}, "unknown option '--results=1'"},
   };
@@ -111,12 +114,13 @@ TEST(Options, ResultsAndTheirStations) {
 TEST(Options, UsageAndHelpNameEveryOption) {
   EXPECT_EQ(
       "usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR] [--results]"
-      " [--stations N]",
+      " [--replace] [--reorder] [--stations N]",
       usage_line());
   const std::string help = help_text();
   EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
   for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
                            "\n  --check         ", "\n  -C DIR          ", "\n  --results       ",
+                           "\n  --replace       ", "\n  --reorder       ",
                            "\n  --stations N    "}) {
     EXPECT_NE(std::string::npos, help.find(line)) << line;
   }

@@ -19,12 +19,12 @@ TEST(ModelStore, BeamSizingCreatesEveryTableZeroed) {
   EXPECT_EQ(m.NEQNOD.rows(), 3); EXPECT_EQ(m.NEQNOD.cols(), 3);
   EXPECT_EQ(m.NEQELE.cols(), 6);
   EXPECT_EQ(m.ELEK.rows(), 6); EXPECT_EQ(m.ELEK.cols(), 6);
-  EXPECT_TRUE(m.EQVLOAD.exists()); EXPECT_EQ(m.EQVLOAD.cols(), 6);
-  EXPECT_EQ(m.GBLLOAD.cols(), 4); EXPECT_EQ(m.LCLLOAD.cols(), 4);
+  EXPECT_TRUE(m.case1().EQVLOAD.exists()); EXPECT_EQ(m.case1().EQVLOAD.cols(), 6);
+  EXPECT_EQ(m.case1().GBLLOAD.cols(), 4); EXPECT_EQ(m.case1().LCLLOAD.cols(), 4);
   for (int n = 1; n <= 3; ++n) {
     EXPECT_EQ(m.UVNODE(n, 1), 0.0); EXPECT_EQ(m.XYNODE(n, 2), 0.0); EXPECT_EQ(m.NEQNOD(n, 3), 0);
   }
-  EXPECT_EQ(m.EQVLOAD(2, 6), 0.0);
+  EXPECT_EQ(m.case1().EQVLOAD(2, 6), 0.0);
 }
 
 TEST(ModelStore, TrussSizingHasNoElementLoadTables) {
@@ -35,9 +35,9 @@ TEST(ModelStore, TrussSizingHasNoElementLoadTables) {
   EXPECT_EQ(m.ELEK.rows(), 4);
   EXPECT_EQ(m.NEQELE.cols(), 4);
   EXPECT_EQ(m.NEQNOD.cols(), 3);  // three slots per node whatever the family
-  EXPECT_FALSE(m.EQVLOAD.exists());
-  EXPECT_FALSE(m.GBLLOAD.exists());
-  EXPECT_FALSE(m.LCLLOAD.exists());
+  EXPECT_FALSE(m.case1().EQVLOAD.exists());
+  EXPECT_FALSE(m.case1().GBLLOAD.exists());
+  EXPECT_FALSE(m.case1().LCLLOAD.exists());
 }
 
 TEST(ModelStore, ZeroAndNegativeCountsGiveEmptyTablesThatExist) {
@@ -50,7 +50,7 @@ TEST(ModelStore, ZeroAndNegativeCountsGiveEmptyTablesThatExist) {
   m.NDOFS = 0;
   m.size_in_dof();
   EXPECT_TRUE(m.LSKYCOL.exists()); EXPECT_EQ(m.LSKYCOL.size(), 0);
-  EXPECT_TRUE(m.PVEC.exists()); EXPECT_EQ(m.PVEC.size(), 0);
+  EXPECT_TRUE(m.case1().PVEC.exists()); EXPECT_EQ(m.case1().PVEC.size(), 0);
   EXPECT_FALSE(m.SYSK.exists());  // sized by the solver once the element equations are known
 }
 

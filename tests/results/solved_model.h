@@ -36,11 +36,11 @@ struct SolvedModel {
     EXPECT_EQ("", outcome) << sb.io.console.substr(sb.io.console.size() > 600 ? sb.io.console.size() - 600 : 0);
     if (!outcome.empty()) return;
     const Model& m = sb.s.m;
-    supports(sb.s, sup);
-    eq = equilibrium(m, sup);
+    supports(sb.s, m.case1(), sup);
+    eq = equilibrium(m, m.case1(), sup);
     members.resize(static_cast<std::size_t>(m.MENTS));
     for (int e = 1; e <= m.MENTS; ++e) {
-      member_result(m, e, &sup.end_forces[(e - 1) * 6], stations, members[e - 1]);
+      member_result(m, m.case1(), e, stations, sup.force_scale, members[e - 1]);
     }
   }
 

@@ -102,9 +102,9 @@ Times analyse(const std::string& input, Session& s) {
       const double d = seconds([&] { ldlt(s, 1, 0, nneg); });
       if (r == 0 || d < t.decompose) t.decompose = d;
     }
-    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.PVEC(i);
+    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.case1().PVEC(i);
     t.solve = seconds([&] { ldlt(s, 0, 1, nneg); });
-    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.TTLDOF(i) = m.RHS(i);
+    for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.case1().TTLDOF(i) = m.RHS(i);
     t.post = seconds([&] { post_sysk(s); });
     s.reached = Reached::member_forces;
     if (results) t.results = seconds([&] { write_results(s, Options{}.stations, nullptr); });

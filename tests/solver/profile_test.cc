@@ -135,7 +135,7 @@ TEST(FullHeight, ColumnStartsAndStoreSize) {
     EXPECT_EQ(m.LSKYMAX, r.lskymax);
     EXPECT_EQ(m.LSKYCOL(r.ndofs), r.last_col_start);
     EXPECT_EQ(m.SYSK.size(), r.lskymax);
-    EXPECT_EQ(m.PVEC.size(), r.ndofs);
+    EXPECT_EQ(m.case1().PVEC.size(), r.ndofs);
     EXPECT_EQ(m.SYSK(r.lskymax), 0.0);
   }
   Model m;
