@@ -87,6 +87,23 @@ TEST(FileChannel, SymbolicLinkIsNeverFollowedForWriting) {
   EXPECT_EQ(dir.read("target"), "keep");
 }
 
+// Files of this process may not grow beyond `bytes` while it lives: a write past that fails
+// with EFBIG instead of a signal.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+  }
+  struct rlimit old {};
+  void (*handler)(int);
+};
+
 TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
   // Files may not grow beyond the limit: the write fails with EFBIG instead of a signal, and
   // what the failing block had put in the file is taken back, so that the file ends on its
@@ -102,14 +119,9 @@ TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
     SCOPED_TRACE(row.limit);
     TempDir dir;
     MemoryPlatform io(dir.path());
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = row.limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string what;
     {
+      const FileSizeLimit limit(row.limit);
       FileChannel f(io, 11, "big.txt", "C:\\corvane\\corvane_out.txt");
       try {
         EXPECT_EQ(f.open_new(), 0);
@@ -122,8 +134,6 @@ TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
         what = e.text;
       }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(what, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
     EXPECT_EQ(dir.read("big.txt"), first);
   }
@@ -175,14 +185,9 @@ TEST(FileChannel, AGatheringChannelFailsWhereOneThatWritesEveryBlockFails) {
   auto run = [&](rlim_t limit, bool gather, std::string& file) {
     TempDir dir;
     MemoryPlatform io(dir.path());
-    struct rlimit old;
-    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = limit;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     int done = 0;  // records and closes that went through
     {
+      const FileSizeLimit set(limit);
       FileChannel f(io, 11, "out.txt", "C:\\corvane\\corvane_out.txt");
       if (gather) f.gather();
       std::mt19937 rng(5);
@@ -201,8 +206,6 @@ TEST(FileChannel, AGatheringChannelFailsWhereOneThatWritesEveryBlockFails) {
         EXPECT_EQ(e.text, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
       }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
     file = dir.read("out.txt");
     return done;
   };
