@@ -102,13 +102,13 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
     const P n = side(d) * page_dir({-e.sin, e.cos});  // page side of a positive value
     const double page_length = e.length * sc.scale;
     const MemberCurves curves(res, e, sc.sizes);
-    const std::vector<double> xs = drawing_points(res, e, page_length);
-    std::vector<double> vs;
+    std::vector<double> xs, vs;
     std::vector<P> outline;
     auto chord = [&](double x) { return page(sc, a + x * dir); };
-    for (double x : xs) {
-      vs.push_back(curves.value(d, x));
-      outline.push_back(chord(x) + (vs.back() * scale) * n);
+    for (const DrawPoint& p : drawing_points(res, e, page_length)) {
+      xs.push_back(p.x);
+      vs.push_back(curves.value(d, p));
+      outline.push_back(chord(p.x) + (vs.back() * scale) * n);
     }
     // A member whose values are round-off alone has no diagram.
     double largest = 0.0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "elements/beam_loads.h"
 #include "plot/diagram_values.h"
@@ -118,47 +119,42 @@ MemberCurves::MemberCurves(const Results& res, const ElementResult& e, const Mag
   }
 }
 
-double MemberCurves::interpolated(double x, int what) const {
+double MemberCurves::interpolated(const DrawPoint& p, int what) const {
   const std::vector<Station>& s = e_.stations;
   if (s.empty()) return 0.0;
-  if (x <= s.front().x) return of(s.front(), what);
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    if (x <= s[i].x) {
-      const double h = s[i].x - s[i - 1].x;
-      const double t = h > 0.0 ? (x - s[i - 1].x) / h : 0.0;
-      return of(s[i - 1], what) + t * (of(s[i], what) - of(s[i - 1], what));
-    }
-  }
-  return of(s.back(), what);
+  const double here = of(s[p.from], what);
+  if (p.t == 0.0 || p.from + 1 >= s.size()) return here;
+  return here + p.t * (of(s[p.from + 1], what) - here);
 }
 
-double MemberCurves::value(Diagram d, double x) const {
-  if (!statics_) return interpolated(x, static_cast<int>(d));
-  const InternalForces f = st_.at(x);
+double MemberCurves::value(Diagram d, const DrawPoint& p) const {
+  if (!statics_) return interpolated(p, static_cast<int>(d));
+  const InternalForces f = st_.at(p.x);
   return d == Diagram::N ? f.N : d == Diagram::V ? f.V : f.M;
 }
 
-double MemberCurves::deflection(double x) const {
-  if (!fitted_) return interpolated(x, 3);
-  return polynomial(c_, 2.0 * x / e_.length - 1.0);
+double MemberCurves::deflection(const DrawPoint& p) const {
+  if (!fitted_) return interpolated(p, 3);
+  return polynomial(c_, 2.0 * p.x / e_.length - 1.0);
 }
 
-std::vector<double> drawing_points(const Results& res, const ElementResult& e, double page_length) {
-  std::vector<double> xs;
-  if (e.stations.empty()) return xs;
-  if (!res.beams() || !(e.length > 0.0) || !(page_length > 0.0)) {
-    for (const Station& s : e.stations) xs.push_back(s.x);
-    return xs;
-  }
-  const double step = 3.0 * e.length / page_length;  // 3 page units, in model units
-  xs.push_back(e.stations.front().x);
-  for (std::size_t i = 1; i < e.stations.size(); ++i) {
-    const double x0 = e.stations[i - 1].x, x1 = e.stations[i].x;
+std::vector<DrawPoint> drawing_points(const Results& res, const ElementResult& e,
+                                      double page_length) {
+  std::vector<DrawPoint> out;
+  const std::vector<Station>& s = e.stations;
+  const bool between = res.beams() && e.length > 0.0 && page_length > 0.0;
+  const double step = between ? 3.0 * e.length / page_length : 0.0;  // 3 page units
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    out.push_back({s[i].x, i, 0.0});
+    if (!between || i + 1 == s.size()) continue;
+    const double x0 = s[i].x, x1 = s[i + 1].x;
     const int extra = std::min(400, static_cast<int>(std::ceil((x1 - x0) / step)) - 1);
-    for (int k = 1; k <= extra; ++k) xs.push_back(x0 + (x1 - x0) * k / (extra + 1));
-    xs.push_back(x1);
+    for (int k = 1; k <= extra; ++k) {
+      const double t = static_cast<double>(k) / (extra + 1);
+      out.push_back({x0 + (x1 - x0) * t, i, t});
+    }
   }
-  return xs;
+  return out;
 }
 
 }  // namespace corvane::plot

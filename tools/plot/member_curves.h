@@ -16,19 +16,28 @@
 
 namespace corvane::plot {
 
+/// A point where a member's curves are drawn: at distance x from A, the fraction t of the way
+/// from station `from` to the next (t = 0 at the station itself, so that two stations at one
+/// x, where a point load makes the curve jump, are two points).
+struct DrawPoint {
+  double x = 0.0;
+  std::size_t from = 0;
+  double t = 0.0;
+};
+
 class MemberCurves {
  public:
   MemberCurves(const Results& res, const ElementResult& e, const Magnitudes& sizes);
-  /// The value of diagram d at distance x from A.
-  double value(Diagram d, double x) const;
-  /// The deflection off the chord at distance x from A.
-  double deflection(double x) const;
+  /// The value of diagram d at the point p.
+  double value(Diagram d, const DrawPoint& p) const;
+  /// The deflection off the chord at the point p.
+  double deflection(const DrawPoint& p) const;
   /// Whether the closed forms hold (else the values are interpolated between the stations).
   bool statics_hold() const { return statics_; }
   bool deflection_holds() const { return fitted_; }
 
  private:
-  double interpolated(double x, int what) const;
+  double interpolated(const DrawPoint& p, int what) const;
   const ElementResult& e_;
   corvane::MemberStatics st_;
   bool statics_ = false;
@@ -39,6 +48,7 @@ class MemberCurves {
 /// Where to draw the curves of member e whose page length is `page_length`: its stations,
 /// and between them enough points that no step is longer than about 3 page units (a truss
 /// bar, straight, has its two stations alone).
-std::vector<double> drawing_points(const Results& res, const ElementResult& e, double page_length);
+std::vector<DrawPoint> drawing_points(const Results& res, const ElementResult& e,
+                                      double page_length);
 
 }  // namespace corvane::plot

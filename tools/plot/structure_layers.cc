@@ -154,7 +154,9 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
     } else {
       // The deflection from its closed form, between the stations too: a smooth line.
       const MemberCurves curves(res, e, sc.sizes);
-      for (double x : drawing_points(res, e, e.length * sc.scale)) at(x, curves.deflection(x));
+      for (const DrawPoint& p : drawing_points(res, e, e.length * sc.scale)) {
+        at(p.x, curves.deflection(p));
+      }
     }
     const std::vector<P> line = simplified(pts);
     if (per_member) {
