@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "io/input_file.h"
 #include "io/session.h"
@@ -14,9 +15,9 @@ namespace corvane {
 /// loads into EQVLOAD, subtracts them from PVEC and lists the nonzero entries of PVEC.
 void read_load(Session& s, InputFile& in);
 /// Adds one load line (a node or equation load, or an element load) to the load state `ls`
-/// (the line is used up as its fields are read);
-/// stops on a line (LOAD) does not accept.
-void add_load_line(Session& s, std::string& line, LoadState& ls);
+/// (the line is used up as its fields are read); stops on a line (LOAD) does not accept, the
+/// messages naming `section`.
+void add_load_line(Session& s, std::string& line, LoadState& ls, std::string_view section);
 /// Converts the element loads of `ls` into fixed-end forces in its EQVLOAD and subtracts
 /// them from its PVEC (a beam model; nothing for a truss).
 void add_equivalent_loads(const Model& m, LoadState& ls);

@@ -6,6 +6,7 @@
 #include "input/geometry.h"
 #include "input/line_reader.h"
 #include "input/load.h"
+#include "input/load_cases.h"
 #include "input/memo_system.h"
 #include "io/files.h"
 
@@ -84,10 +85,27 @@ void read_file(Session& s, InputFile& in) {
     if (s.m.INWAIT != 0) wait_enter(s);
   }
 
+  // The optional sections, in their order, each when its header is the next line.
+  static const Section optional[] = {
+      {"(LCASE)", " reading....(LCASE)", read_lcase},
+      {"(COMBO)", " reading....(COMBO)", read_combo},
+  };
+  const char* last = "(LOAD)";  // the section whose END came last
   read_line(in, line);
+  for (const Section& section : optional) {
+    if (contains(line, "(QUIT)") || !contains(line, section.name)) continue;
+    s.con.list({section.progress});
+    s.section = last = section.name;
+    section.reader(s, in);
+    s.section = nullptr;
+    if (s.m.INWAIT != 0) wait_enter(s);
+    read_line(in, line);
+  }
   if (!contains(line, "(QUIT)")) {
     stop(s, " error: (QUIT) missed.",
-         "the line after the (LOAD) section's END must be \"(QUIT)\"");
+         std::string("the line after the ") + last + " section's END must be \"(QUIT)\"" +
+             (last == std::string_view("(LOAD)") ? ""
+              : last == std::string_view("(LCASE)") ? " or \"(COMBO)\"" : ""));
   }
   s.con.list({" (QUIT) detected  and  READ_FILE quit"});
 }
