@@ -10,6 +10,7 @@ void open_export(Session& s, FileChannel& channel, const FileName& file,
   const int code = channel.open_new();
   if (code != kOpened) {
     s.con.list({code, naming(failure, file, after)});
+    s.output_failed = true;
     stop_without_message(s, std::string(file.what) + " cannot be created",
                          file_place(s, file, code));
   }
@@ -20,6 +21,7 @@ void close_export(Session& s, FileChannel& channel, const FileName& file,
                   std::string_view failure) {
   if (channel.close() != 0) {
     s.con.list({naming(failure, file)});
+    s.output_failed = true;
     stop_without_message(s, std::string(file.what) + " cannot be written to its end",
                          real_path(s, file) + ": is the disk full?");
   }

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "solver/ordering.h"
 #include "solver/profile.h"
 
 namespace corvane {
@@ -129,7 +131,13 @@ void read_dof(Session& s, InputFile& in) {
   if (s.sysk_store == SyskStore::full_height) {
     size_full_height(m);
   } else {
-    size_profile(m);
+    if (s.reorder) choose_order(m);
+    try {
+      size_profile(m);
+    } catch (const std::bad_alloc&) {
+      if (!s.reorder) refuse_with_order(m);
+      throw;
+    }
   }
 
   // "   " + "number of system DOFs" in Shift-JIS + " (NDOFS) =": 25 bytes.
@@ -138,6 +146,12 @@ void read_dof(Session& s, InputFile& in) {
   s.con.list({" ---------------------------------------"});
   s.con.put(summary, {m.NDOFS});
   s.con.list({" ---------------------------------------"});
+
+  // Before the assembly and the decomposition that it would make slow.
+  if (s.numbering_note && !s.reorder && s.sysk_store == SyskStore::profile) {
+    const NumberingCost c = numbering_cost(m);
+    if (c.worth) s.io.error_line("corvane: note: " + c.sentence() + ": run with --reorder");
+  }
 }
 
 void put_neqele(Session& s) {

@@ -10,6 +10,7 @@
 #include "input/line_reader.h"
 #include "input/load_cases.h"
 #include "io/files.h"
+#include "solver/ordering.h"
 
 namespace corvane {
 
@@ -451,6 +452,14 @@ class Walk {
     }
     free_slots_no_element_stiffens();
     combinations();
+    numbering_profile();
+  }
+
+  // A numbering whose profile is many times that of the order --reorder takes, on a model
+  // whose decomposition takes long enough for it to matter.
+  void numbering_profile() {
+    const NumberingCost c = numbering_cost(m_);
+    if (c.worth) note(dof_header_, c.sentence() + ": run with --reorder");
   }
 
   // An equation that no element's DOFs take has nothing on its diagonal: the decomposition

@@ -139,6 +139,14 @@ void read_system(Session& s, InputFile& in) {
          "(SYSTEM) section: NCGDEF = " + std::to_string(m.NCGDEF) +
              " segments cannot draw the deformed members (ICGDEF or ICGXLS is set): give 1 or more");
   }
+  if (s.reorder && m.IPSYSK != 0) {
+    // The listings show SYSK and its factors as stored, in the order of the equations: the
+    // run keeps that order, and gives the listings and every other byte as without --reorder.
+    s.reorder = false;
+    s.io.error_line("corvane: note: IPSYSK = " + std::to_string(m.IPSYSK) +
+                    " lists SYSK and its factors in the order of the equations: the run leaves "
+                    "--reorder out");
+  }
   m.size_after_system();
 }
 

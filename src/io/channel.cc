@@ -148,6 +148,14 @@ int FileChannel::reopen_held(const std::string& path) {
   return 0;
 }
 
+bool FileChannel::holds_created_file() const {
+  if (!created_) return false;
+  struct stat st;
+  const std::string path = io_.path(file_name_);
+  return ::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
+}
+
 int FileChannel::open_new() { return open_with(O_CREAT | O_EXCL); }
 
 int FileChannel::open_append() { return open_with(0); }

@@ -112,6 +112,9 @@ class FileChannel : public Channel {
   /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
   int close();
   bool is_open() const { return fd_ >= 0 || sink_; }
+  /// Whether this channel created its file and the file's name in the folder still names
+  /// that very file (not removed, renamed, replaced by another file or a link).
+  bool holds_created_file() const;
 
  protected:
   void emit(std::string_view bytes) override;

@@ -13,6 +13,7 @@ void open_outfile(Session& s) {
       s.con.list({naming(" first opened: ", kReportFile)});
     } else {
       s.con.list({code, naming(" error: cannot open ", kReportFile)});
+      s.output_failed = true;
       stop_without_message(s, std::string(kReportFile.what) + " cannot be created",
                            file_place(s, kReportFile, code));
     }
@@ -23,6 +24,7 @@ void open_outfile(Session& s) {
       s.con.list({reopened});
     } else {
       s.con.list({code, naming(" error: can not open  ", kReportFile)});
+      s.output_failed = true;
       stop_without_message(s, std::string(kReportFile.what) +
                                   " cannot be reopened to append the next block",
                            real_path(s, kReportFile) +
@@ -38,6 +40,7 @@ void close_outfile(Session& s) {
     s.con.list({closed});
   } else {
     s.con.list({naming("    error: cannot close ", kReportFile)});
+    s.output_failed = true;
     stop_without_message(s, std::string(kReportFile.what) + " cannot be written to its end",
                          real_path(s, kReportFile) + ": is the disk full?");
   }

@@ -119,10 +119,34 @@ void stop_without_message(Session& s, std::string_view what, std::string where) 
   throw_stop(s, what, std::move(where));
 }
 
+std::string shown_path(std::string_view path) {
+  std::string q;
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      q += "\\\\";
+    } else if (c == '\n') {
+      q += "\\n";
+    } else if (c == '\r') {
+      q += "\\r";
+    } else if (c == '\t') {
+      q += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      static const char hex[] = "0123456789ABCDEF";
+      q += "\\x";
+      q += hex[u >> 4];
+      q += hex[u & 15];
+    } else {
+      q += c;
+    }
+  }
+  return q;
+}
+
 std::string real_path(const Session& s, const FileName& file) {
   std::string path = real_folder(s.io.folder);
   if (path.back() != '/') path += '/';
-  return path + file.file;
+  return shown_path(path + file.file);
 }
 
 std::string file_place(const Session& s, const FileName& file, int code) {
@@ -136,8 +160,8 @@ std::string file_place(const Session& s, const FileName& file, int code) {
         struct stat st {};
         const bool there = ::stat(s.io.folder.c_str(), &st) == 0;
         if (!there || !S_ISDIR(st.st_mode)) {
-          return (there ? real_folder(s.io.folder) + " is not a folder"
-                        : "the folder " + real_folder(s.io.folder) + " does not exist") +
+          const std::string folder = shown_path(real_folder(s.io.folder));
+          return (there ? folder + " is not a folder" : "the folder " + folder + " does not exist") +
                  ": create it and write the model there, or run where the model is (-C DIR "
                  "or $CORVANE_DIR)";
         }

@@ -39,6 +39,10 @@ struct Session {
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
+  /// The equations are eliminated in a profile-reducing order (--reorder, solver/ordering.h).
+  bool reorder = false;
+  /// A numbering that makes the decomposition slow is noted on standard error (a run's).
+  bool numbering_note = false;
 
   // Values that are not finite (an infinity or a NaN): a number read from the input, one
   // of the solution or the member end forces, or a point of the deformed shape. Every output is written as always, each with a
@@ -47,6 +51,9 @@ struct Session {
   bool results_not_finite = false;
   bool shape_not_finite = false;  // the deformed shape of the CG file and the table
   Reached reached = Reached::start;
+  // The run stopped at one of its own output files: one was in the way, or could not be made,
+  // reopened or written to its end. Such a run writes no results files.
+  bool output_failed = false;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not
 
@@ -71,7 +78,10 @@ struct Session {
 /// `text` as one line of plain text: a byte that is no printable ASCII character is written
 /// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
 std::string escaped(std::string_view text);
-/// The real (absolute) path of a file of the program's folder.
+/// A path as a message quotes it, on one line: a control character is written \n, \r, \t
+/// or \xNN and a backslash \\; every other byte (UTF-8 names included) stays as it is.
+std::string shown_path(std::string_view path);
+/// The real (absolute) path of a file of the program's folder, as shown_path() shows it.
 std::string real_path(const Session& s, const FileName& file);
 /// The place of a stop at a file of the program's folder that could not be opened with the
 /// outcome `code`: its real path, and what to do about it.

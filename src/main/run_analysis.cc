@@ -155,7 +155,7 @@ int run_program(Platform& io, const Options& options) {
   if (options.results) {
     const std::string in_the_way = existing_results_file(io);
     if (!in_the_way.empty()) {
-      io.error_line("corvane: " + in_the_way +
+      io.error_line("corvane: " + shown_path(in_the_way) +
                     " exists already: remove it or run in an empty folder");
       return 2;
     }
@@ -163,6 +163,8 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
+    s.reorder = options.reorder;
+    s.numbering_note = true;
     if (options.results) {
       s.results_stations = options.stations;
       s.keep_input = true;  // the results' input warnings come from the bytes the run read
@@ -184,7 +186,11 @@ int run_program(Platform& io, const Options& options) {
       // Beside the console's message, one line that says in plain words what and where.
       io.error_line(st.line());
       status = 1;  // a failed run to whoever called it; console and files stay as they are
-      if (options.results) {
+      // A stopped run's results belong beside the report it made: a run that made none (its
+      // report, or another of its output files, was in the way or could not be made, or the
+      // run stopped before its first block) writes none, and takes no name from the run
+      // whose report is there.
+      if (options.results && !s.output_failed && s.out.holds_created_file()) {
         try {
           write_results(s, s.results_stations, &st);
         } catch (const Fatal& f) {

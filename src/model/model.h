@@ -64,6 +64,9 @@ struct Model {
   Table1<double> RHS;             // NDOFS: right-hand side, then solution, of the state in hand
   Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
   Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
+  // The order of elimination (solver/ordering.h), with --reorder only; empty: the numbering.
+  Table1<int> IPLACE;             // NDOFS: the place of equation i in SYSK
+  Table1<int> IEQAT;              // NDOFS: the equation at place p of SYSK
 
   /// The family ELE_LIB names: "T2D_LIN" the truss bar, "B2D_LIN" the beam. The one place
   /// where the text is compared; every stage asks this.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/session.h"
 #include "io/stop.h"
 
 namespace corvane {
@@ -18,7 +19,7 @@ namespace {
 
 // "<what> the results file <path>: <reason>".
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw Fatal{what + " the results file " + path + ": " + std::strerror(errno)};
+  throw Fatal{what + " the results file " + shown_path(path) + ": " + std::strerror(errno)};
 }
 
 }  // namespace
@@ -50,6 +51,17 @@ void OutputFile::flush() {
     fail("error during write to", path_);
   }
   buf_.clear();
+}
+
+void OutputFile::append(std::string_view bytes) {
+  if (buf_.size() + bytes.size() < (1u << 20)) {
+    buf_ += bytes;
+    return;
+  }
+  flush();
+  if (write_all(fd_, bytes.data(), bytes.size()) < bytes.size()) {
+    fail("error during write to", path_);
+  }
 }
 
 void OutputFile::complete() {

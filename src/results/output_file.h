@@ -28,6 +28,9 @@ class OutputFile {
   void written() {
     if (buf_.size() >= (1u << 20)) flush();
   }
+  /// Appends `bytes` formed elsewhere: where they would make the text large, the text so far
+  /// and then `bytes` go to the file at once, without a copy.
+  void append(std::string_view bytes);
   /// Writes what is left, closes the file and gives it its name; a failure is fatal (also
   /// when a file of that name has appeared in the meantime).
   void complete();

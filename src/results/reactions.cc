@@ -6,6 +6,7 @@
 #include "elements/element.h"
 #include "elements/member_axes.h"
 #include "elements/post_sysk.h"
+#include "io/process.h"
 
 namespace corvane {
 
@@ -52,6 +53,7 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
   std::vector<double> ku(static_cast<std::size_t>(m.NDOFS) + 1, 0.0);  // K·u, 1-based
   const int ns = slots(m);
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    end_if_interrupted();  // a signal ends the results stage between elements
     element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
     for (int i = 1; i <= m.NDOFEL; ++i) {
       const double f = ls.ENDFORCE(e, i);

@@ -198,6 +198,7 @@ void write_nodes(Writer& files, const Session& s, const Supports* r) {
   const std::int64_t count = s.reached >= Reached::input ? m.NODES : 0;
   static const char* const slot_keys[3][2] = {{"ux", "fx"}, {"uy", "fy"}, {"rz", "mz"}};
   for (std::int64_t n = 1; n <= count; ++n) {
+    end_if_interrupted();  // a signal ends the run between nodes
     t += n == 1 ? "\n    {\"node\":" : ",\n    {\"node\":";
     append_int(t, n);
     t += ',';
@@ -405,8 +406,20 @@ void write_point_loads(Texts& w, const Model& m, const char* key, bool read,
 // where the process may use several processors the elements are formed in pieces side by
 // side, each piece into texts of its own, and the pieces go to the files in their order: the
 // same bytes as one pass. The closures are folded in element order as one pass folds them.
+//
+// The text of an element grows with its stations (some 230 bytes a station), so a piece is
+// measured by its stations, not its elements: about kPieceStations of them (at least one
+// element), and the pieces formed and not yet written hold at most kFlightStations (at least
+// two pieces), so that the memory the pass takes stays the same whatever --stations is.
 struct ElementPass {
-  static constexpr std::int64_t kPiece = 256;  // elements a piece
+  static constexpr std::int64_t kPieceStations = 4096;
+  static constexpr std::int64_t kFlightStations = std::int64_t{1} << 18;
+  // What an element weighs beyond its stations: its members row and JSON object.
+  static constexpr std::int64_t kElementWeight = 8;
+
+  static std::int64_t piece_elements(int stations) {
+    return std::max<std::int64_t>(1, kPieceStations / (stations + kElementWeight));
+  }
 
   // One piece's texts, and the closures of its elements in order.
   struct Piece {
@@ -418,14 +431,16 @@ struct ElementPass {
 
   ElementPass(Writer& files, const Model& model, const Supports& supports, bool with_forces,
               int station_count, std::int64_t elements)
-      : w(files), m(model), sup(supports), forces(with_forces), stations(station_count),
-        count(elements), pieces((elements + kPiece - 1) / kPiece) {}
+      : w(files), m(model), sup(supports), forces(with_forces),
+        stations(m.family() == Family::beam ? station_count : 2),
+        piece(piece_elements(stations)), count(elements), pieces((elements + piece - 1) / piece) {}
 
   Writer& w;
   const Model& m;
   const Supports& sup;
   bool forces;
-  int stations;
+  int stations;        // a member's stations on the grid (the points where V changes sign aside)
+  std::int64_t piece;  // elements a piece
   std::int64_t count;
   std::int64_t pieces;
   double closure = 0.0;  // the largest closure so far and its element
@@ -434,8 +449,9 @@ struct ElementPass {
   // Forms the elements of piece c into `t`, their closures into `closures`.
   void form(std::int64_t c, Texts& t, std::vector<double>& closures) const {
     MemberResult r;
-    const std::int64_t last = std::min(count, (c + 1) * kPiece);
-    for (std::int64_t e = c * kPiece + 1; e <= last; ++e) {
+    const std::int64_t last = std::min(count, (c + 1) * piece);
+    for (std::int64_t e = c * piece + 1; e <= last; ++e) {
+      end_if_interrupted();  // a signal ends the run between elements
       if (forces) {
         member_result(m, m.case1(), static_cast<int>(e), stations, r);
         closures.push_back(r.closure);
@@ -447,14 +463,21 @@ struct ElementPass {
     for (std::size_t k = 0; k < closures.size(); ++k) {
       if (!(closures[k] <= closure)) {
         closure = closures[k];
-        closure_at = c * kPiece + static_cast<std::int64_t>(k) + 1;
+        closure_at = c * piece + static_cast<std::int64_t>(k) + 1;
       }
     }
   }
 
   void run() {
-    const int helpers = static_cast<int>(std::min<std::int64_t>(usable_processors(), pieces)) - 1;
-    if (helpers >= 1 && side_by_side(helpers)) return;
+    // The pieces in work at once: two a helper, as far as kFlightStations allows.
+    const std::int64_t piece_stations = piece * (stations + kElementWeight);
+    const std::int64_t flight = std::max<std::int64_t>(2, kFlightStations / piece_stations);
+    const std::int64_t most = std::min({std::int64_t{usable_processors()} - 1, pieces - 1,
+                                        flight});
+    const int helpers = static_cast<int>(std::max<std::int64_t>(0, most));
+    if (helpers >= 1 && side_by_side(helpers, std::min<std::int64_t>(2 * helpers, flight))) {
+      return;
+    }
     std::vector<double> closures;
     for (std::int64_t c = 0; c < pieces; ++c) {
       closures.clear();
@@ -464,10 +487,10 @@ struct ElementPass {
     }
   }
 
-  // Helper threads form the pieces, at most two a helper ahead of the files, while this
-  // thread hands them to the files. False when not one helper could be started.
-  bool side_by_side(int helpers) {
-    std::vector<Piece> ring(static_cast<std::size_t>(2 * helpers));
+  // Helper threads form the pieces, at most `slots` ahead of the files, while this thread
+  // hands them to the files. False when not one helper could be started.
+  bool side_by_side(int helpers, std::int64_t slots) {
+    std::vector<Piece> ring(static_cast<std::size_t>(slots));
     std::mutex mutex;
     std::condition_variable changed;
     std::int64_t next = 0;     // the next piece to form
@@ -531,12 +554,12 @@ struct ElementPass {
           changed.wait(lock, [&] { return p.ready || failure; });
           if (failure) break;
         }
-        w.texts.json += p.json;
-        w.texts.members += p.members;
-        w.texts.stations += p.stations;
+        end_if_interrupted();  // a signal ends the run between pieces
+        w.json.append(p.json);
+        w.members.append(p.members);
+        w.stations.append(p.stations);
         w.texts.finite = w.texts.finite && p.finite;
         fold(c, p.closures);
-        w.written();
         {
           const std::lock_guard<std::mutex> hold(mutex);
           p.ready = false;
@@ -667,6 +690,13 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // folder means four complete files; when one of them cannot be completed, those named
   // before it are taken back and the run leaves no results file.
   OutputFile* const files[] = {&w.nodes, &w.members, &w.stations, &w.json};
+  // Results are named only beside the report this run made: where its name now holds
+  // another file (another run's, or none), the results would describe a report that is
+  // not there.
+  if (!s.out.holds_created_file()) {
+    throw Fatal{"the results files are not named: " + shown_path(s.io.path(kReportFile.file)) +
+                " is no longer the report this run wrote"};
+  }
   try {
     for (OutputFile* f : files) f->complete();
   } catch (...) {

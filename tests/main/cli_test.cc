@@ -50,7 +50,7 @@ TEST(CommandLine, UnknownArgumentsAreRefused) {
     EXPECT_EQ(2, r.status) << why;
     EXPECT_EQ("corvane: " + why +
                   "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]"
-                  " [--results] [--stations N]\n",
+                  " [--results] [--reorder] [--stations N]\n",
               r.err);
     EXPECT_EQ("", r.out);
   }
@@ -129,6 +129,40 @@ TEST(CommandLine, AFolderThatIsNotThereStopsAlikeForDashCAndCorvaneDir) {
     const ExeResult check = run_executable(CORVANE_EXE, {"--check", "-C", name}, dir.path());
     EXPECT_EQ(1, check.status);
     EXPECT_EQ(why, check.err);
+  }
+}
+
+TEST(CommandLine, APathAMessageQuotesStaysOnOneLine) {
+  // Control characters in a folder's name are written escaped, so that every reason is one
+  // line: a missing folder through -C or $CORVANE_DIR, one under a file, and a folder that
+  // exists (a results file in its way refuses the run).
+  TempDir dir;
+  const std::string odd = "a\nb\tc\x1b[31m\\d";
+  const std::string shown = "a\\nb\\tc\\x1B[31m\\\\d";
+  std::filesystem::create_directory(dir.file(odd));
+  dir.write(odd + "/corvane_inp.txt", "(MEMO)\nEND\n");
+  dir.write(odd + "/corvane_res.json", "earlier");
+  struct Row {
+    std::vector<std::string> args;
+    std::string corvane_dir;
+    int status;
+    std::string has;
+  };
+  const std::string missing = "no\nsuch";
+  for (const Row& row : {
+           Row{{"--batch", "-C", missing}, "", 1, "/no\\nsuch does not exist"},
+           Row{{"--batch"}, dir.file(missing), 1, "/no\\nsuch does not exist"},
+           Row{{"--batch"}, dir.file(odd) + "/corvane_inp.txt/x", 1, shown + "/corvane_inp.txt/x"},
+           Row{{"--batch", "--results", "-C", odd}, "", 2, "corvane: corvane_res.json exists"},
+           Row{{"--batch", "--results"}, dir.file(odd), 2, shown + "/corvane_res.json exists"},
+       }) {
+    SCOPED_TRACE(row.has);
+    const ExeResult r = run_executable(CORVANE_EXE, row.args, dir.path(), row.corvane_dir);
+    EXPECT_EQ(row.status, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(row.has)) << r.err;
+    EXPECT_EQ(r.err.size() - 1, r.err.find('\n')) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find('\t')) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find('\x1b')) << r.err;
   }
 }
 

@@ -141,7 +141,9 @@ def main():
             result = os.path.join(folder, "corvane_res.json")
             if not os.path.exists(result):
                 counts["none"] += 1
-                if run.returncode != 2:
+                # A fatal run writes none, and neither does a run that made no report.
+                made_report = os.path.exists(os.path.join(folder, "corvane_out.txt"))
+                if run.returncode != 2 and made_report:
                     problems.append(f"{where}: no results file after status {run.returncode}")
                 continue
             with open(result, encoding="utf-8") as f:
