@@ -176,7 +176,11 @@ void read_lcase(Session& s, InputFile& in) {
       add_load_line(s, line, *ls, "(LCASE)");
     }
   }
-  for (std::size_t i = 1; i < m.STATES.size(); ++i) add_equivalent_loads(m, m.STATES[i]);
+  // The sections before (LCASE) are read: the cases' loads are completed as case 1's are.
+  for (std::size_t i = 1; i < m.STATES.size(); ++i) {
+    check_self_weight(s, m.STATES[i]);
+    add_equivalent_loads(m, m.STATES[i]);
+  }
 }
 
 void read_combo(Session& s, InputFile& in) {

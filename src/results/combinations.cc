@@ -2,14 +2,15 @@
 #include "results/combinations.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace corvane {
 
 namespace {
 
-// Entry k of the combination of the tables `of` (one per term) with the factors `f`, summed
-// in the order of the terms.
+// One entry of the combination: the sum over the terms, in their order, of the factor times
+// the case's entry, which `get` gives for a case number.
 template <class Get>
 double combined(const std::vector<CombinationTerm>& terms, const Get& get) {
   double v = 0.0;
@@ -46,6 +47,30 @@ void form_combination(const Model& m, LoadState& c) {
           if (v != 0.0) out(e, j) = v;
         }
       }
+    }
+  }
+  // The loads along members, each at its place with its values times the factor; the
+  // prescribed displacements and the fixed-end forces of released members summed.
+  c.SPANS.clear();
+  c.PRESCRIBED_AT.clear();
+  c.EQVHELD.clear();
+  for (const CombinationTerm& t : c.terms) {
+    const LoadState& k = state(t.load_case);
+    if (!k.SPANS.empty()) {
+      c.SPANS.resize(static_cast<std::size_t>(m.MENTS));
+      for (std::size_t e = 0; e < k.SPANS.size(); ++e) {
+        for (SpanLoad w : k.SPANS[e]) {
+          for (double* v : {&w.fx, &w.fy, &w.m, &w.pa, &w.qa, &w.pb, &w.qb}) *v = t.factor * *v;
+          c.SPANS[e].push_back(w);
+        }
+      }
+    }
+    const std::pair<const std::vector<double>*, std::vector<double>*> sums[] = {
+        {&k.PRESCRIBED_AT, &c.PRESCRIBED_AT}, {&k.EQVHELD, &c.EQVHELD}};
+    for (const auto& [from, to] : sums) {
+      if (from->empty()) continue;
+      if (to->empty()) to->assign(from->size(), 0.0);
+      for (std::size_t i = 0; i < from->size(); ++i) (*to)[i] = (*to)[i] + t.factor * (*from)[i];
     }
   }
   c.POINT_LOADS.clear();

@@ -6,6 +6,7 @@
 #include "elements/element.h"
 #include "elements/member_axes.h"
 #include "elements/post_sysk.h"
+#include "elements/span_loads.h"
 #include "io/process.h"
 
 namespace corvane {
@@ -31,7 +32,7 @@ void node_displacements(const Model& m, const LoadState& ls, Supports& r) {
     }
   } else {
     for (std::int64_t n = 1; n <= m.NODES; ++n) {
-      for (int k = 0; k < ns; ++k) r.displacement[(n - 1) * 3 + k] = dof_value(m, ls, m.NEQNOD(n, k + 1));
+      for (int k = 0; k < ns; ++k) r.displacement[(n - 1) * 3 + k] = node_value(m, ls, n, k + 1);
     }
   }
 }
@@ -76,6 +77,15 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
       r.reaction[(p.node - 1) * 3 + (p.slot - 1)] -= p.value;
     }
   }
+  // A spring's force −k·u is the reaction of its slot, and part of K·u.
+  for (const Model::Spring& sp : m.SPRINGS) {
+    const int q = m.NEQNOD(sp.node, sp.slot);
+    const double u = dof_value(m, ls, q);
+    const std::size_t at = (sp.node - 1) * 3 + (sp.slot - 1);
+    r.reaction[at] -= sp.k * u;
+    r.restrained[at] = 1;
+    ku[q] += sp.k * u;
+  }
 
   double worst = 0.0, size = 0.0;
   r.residual_equation = 0;
@@ -108,6 +118,21 @@ struct Balance {
     }
   }
 };
+
+// A load along a member from the point (XA, YA) with direction (c, s), in member axes: a
+// point force and moment, or a partial load as its resultant along and across the axis at
+// its start with the first moment of the transverse part about it (exact for a linear
+// intensity) as a couple.
+void add_span_load(Balance& b, double XA, double YA, double c, double s, const SpanLoad& w) {
+  double fx = w.fx, fy = w.fy, m = w.m;
+  if (!w.point) {
+    const double l = w.b - w.a;
+    fx = 0.5 * l * (w.pa + w.pb);
+    fy = 0.5 * l * (w.qa + w.qb);
+    m = l * l * (w.qa + 2.0 * w.qb) / 6.0;
+  }
+  b.add(XA + c * w.a, YA + s * w.a, c * fx - s * fy, s * fx + c * fy, m, true);
+}
 
 // For every equation, the node and slot of the first element end that carries it (node 0
 // when none does): where a load given by its equation (element form) acts.
@@ -165,6 +190,10 @@ Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r) 
       const double Sx = L * L * (gx[0] + 2.0 * gx[1]) / 6.0;
       const double Sy = L * L * (gy[0] + 2.0 * gy[1]) / 6.0;
       b.add(m.XYNODE(a, 1), m.XYNODE(a, 2), Fx, Fy, c * Sy - s * Sx, true);
+      // Loads along part of the member (and its self-weight): each force where it acts.
+      if (const std::vector<SpanLoad>* spans = ls.spans(e)) {
+        for (const SpanLoad& w : *spans) add_span_load(b, m.XYNODE(a, 1), m.XYNODE(a, 2), c, s, w);
+      }
     }
   }
   for (std::int64_t n = 1; n <= m.NODES; ++n) {

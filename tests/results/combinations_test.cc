@@ -248,7 +248,9 @@ TEST(LoadCases, AnEnvelopeBoundsEveryCombinationAndIsOneOfThem) {
       const std::pair<const ExtremeBound*, Extreme MemberResult::*> extremes[] = {
           {&env.N, &MemberResult::N}, {&env.V, &MemberResult::V},
           {&env.M, &MemberResult::M}, {&env.deflection, &MemberResult::deflection}};
-      for (const auto& [b, of] : extremes) {
+      for (const auto& extreme : extremes) {
+        const ExtremeBound* b = extreme.first;
+        Extreme MemberResult::*of = extreme.second;
         const auto x = [&](std::size_t k) -> const Extreme& { return each[k].members[e - 1].*of; };
         check_both(b->value, [&](std::size_t k) { return x(k).max; },
                    [&](std::size_t k) { return x(k).min; }, "extreme");
@@ -263,6 +265,77 @@ TEST(LoadCases, AnEnvelopeBoundsEveryCombinationAndIsOneOfThem) {
       }
     }
   }
+}
+
+// The load kinds along members (a point load, a partial load), self-weight and a support
+// settlement, on a beam of three spans with a hinge: each case bit for bit its own run, and
+// a combination the run of the factored loads.
+TEST(LoadCases, LoadsAlongMembersSelfWeightAndSettlementCombine) {
+  const std::string model =
+      "(SYSTEM)\nELE_LIB = B2D_LIN\nMENTS = 3\nNODES = 4\nNSECTS = 1\nEND\n"
+      "(NODE)\nNODE= 1 : 0 0\nNODE= 2 : 6 0\nNODE= 3 : 12 0\nNODE= 4 : 18 0\nEND\n"
+      "(ELE)\nELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\nELE= 3 : 3 4 : 1\nEND\n"
+      "(SECTYP)\nTYP= 1 : 1.0E6 2.0E4\nEND\n"
+      "(DOF)\nNODE= 1 : 000\nNODE= 2 : 101\nNODE= 3 : 101\nNODE= 4 : 101\nEND\n";
+  const std::string after = "(RELEASE)\nELE= 2 : 001 000\nEND\n(WEIGHT)\nTYP= 1 : 0.8\nEND\n";
+  const std::string cases[3] = {
+      "GRAV= 0.0 -1.0\n",
+      "PNT= 1 : 2.0 : 0.5 -9.0 1.5\nPAT= 3 : 1.0 4.0 : 0.0 -5.0 0.0 -3.0\n",
+      "DSP= 3 : 2 : -0.01\nELE= 2 GBL : 0.0 -2.0 0.0 -4.0\n"};
+  const std::string factored =
+      "GRAV= 0.0 -1.35\nPNT= 1 : 2.0 : 0.75 -13.5 2.25\nPAT= 3 : 1.0 4.0 : 0.0 -7.5 0.0 -4.5\n"
+      "DSP= 3 : 2 : 0.008\nELE= 2 GBL : 0.0 1.6 0.0 3.2\n";
+  auto file = [&](const std::string& load, const std::string& more) {
+    return "(MEMO)\nthree spans\nEND\n" + model + "(LOAD)\n" + load + "END\n" + after + more +
+           "(QUIT)\n";
+  };
+  SolvedModel all(file(cases[0], "(LCASE)\nCASE= 2 : along\n" + cases[1] + "CASE= 3 : settled\n" +
+                                     cases[2] + "END\n(COMBO)\nLIN= 1 : 1.35 1  1.5 2  -0.8 3\nEND\n"));
+  ASSERT_EQ("", all.outcome);
+  Session& s = all.sb.s;
+  const Model& m = s.m;
+  for (int k = 0; k < 3; ++k) {
+    SolvedModel alone(file(cases[k], ""));
+    ASSERT_EQ("", alone.outcome);
+    const LoadState& a = alone.sb.s.m.case1();
+    const LoadState& b = m.STATES[static_cast<std::size_t>(k)];
+    for (std::int64_t q = 1; q <= m.NDOFS; ++q) EXPECT_EQ(bits(a.TTLDOF(q)), bits(b.TTLDOF(q))) << k;
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      for (int j = 1; j <= 6; ++j) EXPECT_EQ(bits(a.ENDFORCE(e, j)), bits(b.ENDFORCE(e, j))) << k;
+    }
+    const StateResults r = results_of(s, b);
+    for (std::size_t at = 0; at < r.sup.reaction.size(); ++at) {
+      EXPECT_EQ(bits(alone.sup.reaction[at]), bits(r.sup.reaction[at])) << k;
+    }
+    EXPECT_LT(r.eq.relative, 1e-10) << k;
+  }
+  SolvedModel f(file(factored, ""));
+  ASSERT_EQ("", f.outcome);
+  const LoadState& c = m.STATES[3];
+  const LoadState& fc = f.sb.s.m.case1();
+  const StateResults r = results_of(s, c);
+  for (std::int64_t q = 1; q <= m.NDOFS; ++q) EXPECT_NEAR(fc.TTLDOF(q), c.TTLDOF(q), 1e-12 * 0.05);
+  double sf = 0.0;
+  for (double v : f.sup.end_forces) sf = std::fmax(sf, std::fabs(v));
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    for (int j = 1; j <= 6; ++j) EXPECT_NEAR(fc.ENDFORCE(e, j), c.ENDFORCE(e, j), 1e-12 * sf);
+  }
+  for (std::size_t at = 0; at < r.sup.reaction.size(); ++at) {
+    EXPECT_NEAR(f.sup.reaction[at], r.sup.reaction[at], 1e-12 * sf);
+  }
+  for (int e = 1; e <= m.MENTS; ++e) {
+    const std::vector<Station>& want = f.member(e).stations;
+    const std::vector<Station>& got = r.members[e - 1].stations;
+    ASSERT_EQ(want.size(), got.size()) << e;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_NEAR(want[i].x, got[i].x, 1e-12 * 6);
+      EXPECT_NEAR(want[i].M, got[i].M, 1e-12 * sf);
+      EXPECT_NEAR(want[i].V, got[i].V, 1e-12 * sf);
+      EXPECT_NEAR(want[i].deflection, got[i].deflection, 1e-12 * 0.05);
+    }
+  }
+  EXPECT_LT(r.eq.relative, 1e-10);
+  EXPECT_LT(r.sup.residual, 1e-10);
 }
 
 // Two spans of 8 m on three supports, dead load g on both, live load q on both, on span 1

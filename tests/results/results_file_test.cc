@@ -235,6 +235,9 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
 
   const Outcome untouched = run(nullptr);
   ASSERT_EQ(0, untouched.status) << untouched.errors;
+  EXPECT_EQ("corvane: note: the input has 1 finding (line 27: the load is dropped: slot Y of node "
+            "1 is restrained (it has no equation)); run corvane --check\n",
+            untouched.errors);
   EXPECT_NE(std::string::npos, untouched.warnings.find(
                                    "{\"line\":27,\"text\":\"NODE= 1 : 2 : 7.0\",\"message\":"
                                    "\"the load is dropped: slot Y of node 1 is restrained"));
@@ -247,7 +250,8 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
   for (const std::string& changed : changes) {
     const Outcome r = run(replace_input(changed));
     EXPECT_EQ(0, r.status) << changed;
-    EXPECT_EQ("", r.errors) << changed;
+    // The note of the input's findings is the one of the bytes the run read.
+    EXPECT_EQ(untouched.errors, r.errors) << changed;
     EXPECT_EQ(untouched.console, r.console) << changed;
     EXPECT_EQ(untouched.warnings, r.warnings) << changed;
     EXPECT_EQ((std::vector<std::string>{kResultsJson, kResultsMembers, kResultsNodes,
