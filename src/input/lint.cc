@@ -459,7 +459,11 @@ class Walk {
       const bool cases = contains(line_, "(LCASE)");
       while (next() && !closes_new_section(line_)) {
         const std::size_t first = line_.find_first_not_of(' ');
-        if (!cases || line_.compare(first == std::string::npos ? 0 : first, 4, "CASE") == 0) continue;
+        if (!cases) continue;
+        if (line_.compare(first == std::string::npos ? 0 : first, 4, "CASE") == 0) {
+          load_lines_.clear();  // the same load in another case is no line pasted twice
+          continue;
+        }
         read_.clear();
         load_line();
       }

@@ -10,6 +10,7 @@
 #include "export/cg_ini.h"
 #include "input/echo_input.h"
 #include "input/lint.h"
+#include "main/earlier_run.h"
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
@@ -159,6 +160,8 @@ void run_analysis(Session& s) {
 }
 
 int run_program(Platform& io, const Options& options) {
+  // The folder is to hold this run's files alone: an earlier run's go before anything is read.
+  if (options.replace) remove_earlier_outputs(io);
   // A results file in the way refuses the run before it starts, leaving every file as it is.
   if (options.results) {
     const std::string in_the_way = existing_results_file(io);

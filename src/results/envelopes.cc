@@ -49,7 +49,7 @@ void member_envelope(const Model& m, const std::vector<const LoadState*>& states
   for (std::size_t k = 0; k < states.size(); ++k) {
     const bool first = k == 0;
     const int c = states[k]->number;
-    member_result(m, *states[k], e, grid, r);
+    member_result(m, *states[k], e, grid, 0.0, r);  // the closure is not taken
     take_extreme(out.N, r.N, c, first);
     take_extreme(out.V, r.V, c, first);
     take_extreme(out.M, r.M, c, first);

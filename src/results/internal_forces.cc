@@ -201,7 +201,8 @@ double miss(double reached, double wanted, double scale) {
 
 }  // namespace
 
-void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r) {
+void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
+                   MemberResult& r) {
   const double* global = &ls.ENDFORCE(e, 1);
   const bool beam = m.family() == Family::beam;
   r.dofs = m.NDOFEL;
@@ -294,18 +295,39 @@ void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberR
     refine_deflection(c, a, b, r.deflection);
   }
 
-  // Closure at B, each quantity against the sizes of the terms that make it up.
+  // Closure at B. Each miss is measured against the member's own force scale, which no
+  // round-off reaches: its end forces and load resultants together for N and V (so that the
+  // shear of a member carrying only axial load is measured against that load), that scale
+  // times the length plus the end moments for M; and never against less than a thousandth
+  // of the structure's force scale (so that a link that carries nothing does not measure
+  // round-off against round-off).
   const InternalForces b = st.at(c.L);
   const double L = c.L;
+  double own = 0.5 * L * (std::fabs(st.pa) + std::fabs(st.pb) + std::fabs(st.qa) + std::fabs(st.qb));
+  for (int end = 0; end < 2; ++end) {
+    own += std::fabs(r.local[end * per_end]) + std::fabs(r.local[end * per_end + 1]);
+  }
+  double couples = 0.0;  // the point moments along the member
+  if (st.spans != nullptr) {
+    for (const SpanLoad& w : *st.spans) {
+      if (w.point) {
+        own += std::fabs(w.fx) + std::fabs(w.fy);
+        couples += std::fabs(w.m);
+      } else {
+        own += 0.5 * (w.b - w.a) *
+               (std::fabs(w.pa) + std::fabs(w.pb) + std::fabs(w.qa) + std::fabs(w.qb));
+      }
+    }
+  }
+  const double floor = kClosureFloor * structure_scale;
+  const double force_scale = std::fmax(own, floor);
   const double nB = r.local[per_end];
-  const double sn = std::fabs(st.nA) + std::fabs(nB) + 0.5 * L * (std::fabs(st.pa) + std::fabs(st.pb));
-  r.closure = miss(b.N, nB, sn);
+  r.closure = miss(b.N, nB, force_scale);
   if (beam) {
     const double vB = r.local[4], mB = r.local[5];
-    const double sq = 0.5 * L * (std::fabs(st.qa) + std::fabs(st.qb));
-    const double sv = std::fabs(st.vA) + std::fabs(vB) + sq;
-    const double sm = std::fabs(st.mA) + std::fabs(mB) + L * (std::fabs(st.vA) + sq);
-    r.closure = std::max({r.closure, miss(b.V, -vB, sv), miss(b.M, mB, sm)});
+    const double moment_scale =
+        std::fmax(own * L + std::fabs(st.mA) + std::fabs(mB) + couples, floor * L);
+    r.closure = std::max({r.closure, miss(b.V, -vB, force_scale), miss(b.M, mB, moment_scale)});
   }
 }
 

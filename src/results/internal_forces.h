@@ -64,14 +64,21 @@ struct MemberResult {
   double local[6] = {};   // the same in member axes
   std::vector<Station> stations;
   Extreme N, V, M, deflection;
-  double closure = 0.0;  // largest relative miss at B of N, V and M against the end forces
+  double closure = 0.0;  // largest relative miss at B of N, V and M against the member's scale
 };
+
+/// The closure of a member is measured against no less than this fraction of the structure's
+/// force scale (its largest load or reaction).
+inline constexpr double kClosureFloor = 1e-3;
 
 /// Fills `r` for element e of load state `ls` of a solved model from the state's end forces
 /// (ENDFORCE, global axes): `grid` equally spaced stations from A to B (both ends included; at least
 /// 2), and for a beam also every point where V changes sign, the ends of every partial load
-/// and two stations at every point load, the first without it and the second with it. A truss bar has one station at
-/// each end, with V, M and the deflection 0. `r` is reused from member to member.
-void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r);
+/// and two stations at every point load, the first without it and the second with it. A truss
+/// bar has one station at each end, with V, M and the deflection 0. `structure_scale` is the
+/// structure's force scale (Supports::force_scale), which the closure's scale never falls
+/// below a fraction of. `r` is reused from member to member.
+void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
+                   MemberResult& r);
 
 }  // namespace corvane

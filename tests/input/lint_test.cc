@@ -87,6 +87,16 @@ TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
         "without the blank: \"NODE= 2 : 4 000.0  0.0\"",
         "corvane_inp.txt:13: words after the values the line needs are not read: \"0.0\": "
         "\"NODE= 2 : 4 000.0  0.0\""}},
+      {"thousands after a blank, a lead of three digits",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  0.0"), 8, "100 000.0"); },
+       {"corvane_inp.txt:13: \"100 000.0\" is read as two numbers, 100 and 000.0: write "
+        "100000.0 without the blank: \"NODE= 2 : 100 000.0\""}},
+      {"thousands after a blank, a signed lead of three digits",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  0.0"), 8, "-250 500  0.0"); },
+       {"corvane_inp.txt:13: \"-250 500\" is read as two numbers, -250 and 500: write "
+        "-250500 without the blank: \"NODE= 2 : -250 500  0.0\"",
+        "corvane_inp.txt:13: words after the values the line needs are not read: \"0.0\": "
+        "\"NODE= 2 : -250 500  0.0\""}},
       {"a value across column 80",
        [&](ModelText& t) { t.node.replace(t.node.find("NODE= 3 : 4.0  3.0"), 18, far_y); },
        {"corvane_inp.txt:14: characters past column 80 are not read (the line is cut there): \"" +

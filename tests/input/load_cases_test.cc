@@ -146,7 +146,7 @@ TEST(LoadCaseSections, CheckFindsDoubtfulCasesAndCombinationsOnTheirLines) {
       "NODE= 1 : 2 : -5.0\n"         // 34: on a support
       "CASE= 3 : nothing yet\n"      // 35
       "CASE= 4 : unused\n"           // 36
-      "NODE= 2 : 1 : 1.0\n"          // 37
+      "NODE= 3 : 2 : -5.0\n"         // 37: the load of case 2 again, in a case of its own
       "END\n"                        // 38
       "(COMBO)\n"                    // 39
       "LIN= 1 : 1.35 1  1.5 2  0 3 : with a zero\n"  // 40

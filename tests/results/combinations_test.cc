@@ -29,7 +29,7 @@ StateResults results_of(Session& s, const LoadState& ls, int stations = 11) {
   supports(s, ls, r.sup);
   r.eq = equilibrium(s.m, ls, r.sup);
   r.members.resize(static_cast<std::size_t>(s.m.MENTS));
-  for (int e = 1; e <= s.m.MENTS; ++e) member_result(s.m, ls, e, stations, r.members[e - 1]);
+  for (int e = 1; e <= s.m.MENTS; ++e) member_result(s.m, ls, e, stations, r.sup.force_scale, r.members[e - 1]);
   return r;
 }
 
