@@ -211,7 +211,7 @@ TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
         "ones: \"SKEW= 1 : 0.0\"",
         "corvane_inp.txt:33: a skew of 360 degrees turns nothing: the node's slots are the "
         "global ones: \"SKEW= 2 : 360\"",
-        "corvane_inp.txt:36: weights are given but no GRAV= line of (LOAD) applies them: "
+        "corvane_inp.txt:36: weights are given but no GRAV= line applies them: "
         "\"(WEIGHT)\""}},
   };
   for (const LintCase& c : cases) {
