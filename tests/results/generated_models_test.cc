@@ -23,6 +23,7 @@ struct Generated {
   std::vector<std::string> codes;           // DOF code of each node
   std::vector<std::string> member_loads;    // "GBL : …" or "LCL : …" lines without "ELE= e"
   std::vector<int> member_load_element;
+  std::vector<std::string> span_lines;      // whole PNT= and PAT= lines
   struct NodalLoad {
     int node, slot;
     double value;
@@ -84,6 +85,7 @@ struct Generated {
     for (std::size_t i = 0; i < member_loads.size(); ++i) {
       load << "ELE= " << member_load_element[i] << " " << member_loads[i] << "\n";
     }
+    for (const std::string& line : span_lines) load << line << "\n";
     return model_file(beam ? "B2D_LIN" : "T2D_LIN", static_cast<int>(xy.size()),
                       static_cast<int>(members.size()), static_cast<int>(sections.size()),
                       node.str(), ele.str(), sectyp.str(), dof.str(), load.str(),
@@ -156,7 +158,8 @@ Generated generate(std::mt19937& gen, bool beam) {
 // The same structures made awkward for the checks: turned through an angle whose cosine or
 // sine is round-off (nodes at x = 1e-8 and less from polar coordinates), and given members
 // where a quantity is zero up to round-off: a frame gets cantilever stubs, unloaded, loaded
-// along their axis or across it; a truss an unloaded joint held by two bars, whose forces
+// along their axis or across it, and loads at a point or along part of a member, now and
+// then only along or only across it; a truss an unloaded joint held by two bars, whose forces
 // are zero.
 enum class Awkward { unloaded, along, across };
 
@@ -206,17 +209,44 @@ Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
     }
     ++stubs;
   }
+  if (beam) {
+    // Loads along part of a member or at a point of it, now and then only along or only
+    // across its axis.
+    const int lines = static_cast<int>(gen() % 3);
+    for (int i = 0; i < lines; ++i) {
+      const int e = 1 + static_cast<int>(gen() % g.members.size());
+      const auto& a = g.xy[g.members[e - 1][0] - 1];
+      const auto& b = g.xy[g.members[e - 1][1] - 1];
+      const double L = std::hypot(b[0] - a[0], b[1] - a[1]);
+      const int only = static_cast<int>(gen() % 3);  // 0 both, 1 along, 2 across
+      auto value = [&](bool along) {
+        return (only == 1 && !along) || (only == 2 && along) ? 0.0 : -20.0 + 40.0 * u(gen);
+      };
+      std::ostringstream line;
+      line.precision(8);  // the line must fit in its 80 columns
+      if (gen() % 2 == 0) {
+        line << "PNT= " << e << " : " << L * u(gen) << " : " << value(true) << " "
+             << value(false) << " " << (only == 0 ? value(false) : 0.0);
+      } else {
+        const double x0 = 0.5 * L * u(gen), x1 = x0 + (L - x0) * (0.2 + 0.8 * u(gen));
+        line << "PAT= " << e << " : " << x0 << " " << x1 << " : " << value(true) << " "
+             << value(false) << " " << value(true) << " " << value(false);
+      }
+      g.span_lines.push_back(line.str());
+    }
+  }
   return g;
 }
 
 TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
   // A thousand awkward models, all of whose numbers are right: not one may miss a check.
   std::mt19937 gen(2211);
-  int stubs = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
+  int stubs = 0, spans = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
   std::string first;  // the first model that alarms
   for (int i = 0; i < 1000; ++i) {
     const bool beam = i % 2 == 0;
     const Generated g = generate_awkward(gen, beam, stubs);
+    spans += static_cast<int>(g.span_lines.size());
     SolvedModel r(g.text(false));
     ASSERT_EQ("", r.outcome) << g.text(false);
     const bool closure = r.worst_closure() > 1e-6, balance = r.eq.relative > 1e-6;
@@ -232,6 +262,7 @@ TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
               closure_alarms, equilibrium_alarms);
   EXPECT_EQ(0, alarms) << first;
   EXPECT_GT(stubs, 1000);
+  EXPECT_GT(spans, 300);
 }
 
 TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {
