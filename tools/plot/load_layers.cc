@@ -10,6 +10,7 @@
 #include "plot/page_geometry.h"
 #include "plot/picture_style.h"
 #include "plot/support_symbols.h"
+#include "plot/restraints.h"
 #include "plot/svg_elements.h"
 
 namespace corvane::plot {
@@ -88,14 +89,14 @@ void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace
   }
   // Nodal loads: forces as arrows onto the node, moments as curved arrows around it.
   // A load given on an equation is drawn once, at the first element end that carries it.
-  std::vector<std::array<int, 2>> places;
+  std::map<int, std::array<int, 2>> places;
   for (NodalLoad l : res.nodal_loads) {
     if (l.node == 0 && l.equation > 0) {
       if (places.empty()) places = equation_places(res);
-      const std::size_t q = static_cast<std::size_t>(l.equation);
-      if (q >= places.size()) continue;
-      l.node = places[q][0];
-      l.slot = places[q][1];
+      const auto place = places.find(l.equation);
+      if (place == places.end()) continue;
+      l.node = place->second[0];
+      l.slot = place->second[1];
     }
     if (l.node == 0 || !nodes.has(l.node) || l.value == 0.0) continue;
     const P c = page(sc, nodes.at(l.node));
