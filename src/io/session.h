@@ -26,7 +26,9 @@ struct Session {
   explicit Session(Platform& platform)
       : io(platform),
         con(platform),
-        out(platform, kReportFile) {}
+        out(platform, kReportFile) {
+    out.gather();  // the report is written in large pieces of whole blocks
+  }
 
   Platform& io;
   Model m;
