@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ class Platform {
   /// What is written to the console goes nowhere (a check of the input shows only its
   /// findings): the console's records then raise no output-conversion warnings either.
   bool no_console = false;
+  /// When set, the results files are not written into the folder: each file's text is
+  /// stored here under its name instead (a run in process that asks for them).
+  std::map<std::string, std::string>* results_in_memory = nullptr;
 };
 
 /// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not

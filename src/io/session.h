@@ -59,6 +59,9 @@ struct Session {
   // for that) and would then mean to the check what it did not mean to the run.
   bool keep_input = false;
   std::string input_bytes;
+  // The input is given in input_bytes before the run (a run in process): read_input reads
+  // them instead of the file, and they stay there for the check.
+  bool input_given = false;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

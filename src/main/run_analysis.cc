@@ -114,11 +114,17 @@ void closing_block(Session& s) {
 
 }  // namespace
 
-void run_analysis(Session& s) {
+void read_stages(Session& s) {
   static void (*const sequence[])(Session&) = {
-      input,          // read the model
-      echo_input,     // echo it into the report
+      input,       // read the model
+      echo_input,  // echo it into the report
       initial_cg_file,
+  };
+  for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void solve_stages(Session& s) {
+  static void (*const sequence[])(Session&) = {
       assembly,       // the system stiffness
       decomposition,  // its factors
       load_vector,    // the right-hand side
@@ -126,9 +132,14 @@ void run_analysis(Session& s) {
       member_forces,  // the member end forces
       deformed_cg_files,
       closing_block,
-      results,        // the results files, when asked for
   };
   for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void run_analysis(Session& s) {
+  read_stages(s);
+  solve_stages(s);
+  results(s);  // the results files, when asked for
 }
 
 int run_program(Platform& io, const Options& options) {
