@@ -16,11 +16,25 @@ class Analysis:
 
     def __init__(self, model):
         from .model import Model
-        if not isinstance(model, Model):
-            model = Model.from_input(model)
-        self.model = model
-        self._run = _core.Run(model.input_bytes())
+        if isinstance(model, Model):
+            self._model = model
+            data = model.input_bytes()
+        else:
+            # An input file's text is read as it stands, comments, line numbers and all.
+            self._model = None
+            data = (model.encode("cp932", errors="surrogateescape") if isinstance(model, str)
+                    else bytes(model))
+        self._data = data
+        self._run = _core.Run(data)
         self._info = self._run.model()
+
+    @property
+    def model(self):
+        """The Model (read from the input text when the analysis was made from one)."""
+        if self._model is None:
+            from .model import Model
+            self._model = Model.from_input(self._data)
+        return self._model
 
     @property
     def info(self):

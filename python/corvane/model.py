@@ -292,6 +292,8 @@ class Model:
         data = (text.encode("cp932", errors="surrogateescape") if isinstance(text, str)
                 else bytes(text))
         _core.Run(data)  # raises the program's own stop for a file it refuses
+        if data.startswith(b"\xef\xbb\xbf"):  # a UTF-8 byte-order mark is no part of line 1
+            data = data[3:]
         return _parse(data.decode("cp932", errors="surrogateescape"))
 
     def __repr__(self):
@@ -311,8 +313,6 @@ def read_input(path):
 def _lines(text):
     """The lines as the reader takes them: LF ends a line, a CR before it belongs to the line
     end, a byte-order mark at the start is no part of the first line; comment lines go."""
-    if text.startswith("\ufeff"):
-        text = text[1:]
     parts = text.split("\n")
     if parts and parts[-1] == "":
         parts.pop()

@@ -24,13 +24,16 @@ FILES = {"nodes": "corvane_res_nodes.csv", "members": "corvane_res_members.csv",
 
 
 def _frame(array, columns):
-    frame = pd.DataFrame(array, columns=columns, copy=False)
-    for c in columns:
+    # Each float column is a view of the array (no copy); the integer columns are converted.
+    data = {}
+    for i, c in enumerate(columns):
         if c in _INTEGER_COLUMNS:
-            frame[c] = frame[c].astype("int64")
+            data[c] = array[:, i].astype("int64")
         elif c in _NULLABLE_COLUMNS:
-            frame[c] = frame[c].astype("Int64")
-    return frame
+            data[c] = pd.array(array[:, i], dtype="float64").astype("Int64")
+        else:
+            data[c] = array[:, i]
+    return pd.DataFrame(data, columns=columns, copy=False)
 
 
 class Svg(str):
