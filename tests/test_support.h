@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/platform.h"
 #include "io/session.h"
@@ -35,6 +37,22 @@ std::string read_file(const std::string& path);
 /// Writes a whole file.
 void write_file(const std::string& path, std::string_view bytes);
 
+/// The columns of a results table (CSV) whose names start with one of `prefixes`, by name;
+/// an empty field (no value) reads as NaN.
+std::map<std::string, std::vector<double>> csv_columns(const std::string& csv,
+                                                       const std::vector<std::string>& prefixes);
+/// The largest difference of the columns of two tables, each relative to the largest
+/// magnitude in the columns of its group (the translations, the rotations; the forces, the
+/// moments): how far displacements or forces of one kind agree. Infinite when the tables do
+/// not have the same rows or the same empty fields; `where` names the worst entry.
+double worst_difference(const std::map<std::string, std::vector<double>>& a,
+                        const std::map<std::string, std::vector<double>>& b,
+                        const std::vector<std::vector<std::string>>& groups, std::string& where);
+/// The groups of worst_difference for the results tables corvane_res_nodes.csv and
+/// corvane_res_members.csv: displacements and end forces.
+const std::vector<std::vector<std::string>>& displacement_groups();
+const std::vector<std::vector<std::string>>& end_force_groups();
+
 /// Turns every "\n" into CR LF, so that expected records can be written one a line.
 std::string crlf(std::string_view text);
 
@@ -50,6 +68,8 @@ struct Sandbox {
   /// Runs `stage`; returns "stop" when it stopped the run, "fatal: <text>" after a fatal
   /// error (a refused table included), and "" when it returned normally.
   std::string run(const std::function<void(Session&)>& stage);
+  /// The line on standard error of the last stop run() met ("corvane: stopped: ...").
+  std::string stop_line;
   /// The report written so far.
   std::string report() const { return dir.read("corvane_out.txt"); }
 };

@@ -5,6 +5,7 @@
 // the last element whatever stops the run later.
 #include "elements/bau_sysk.h"
 
+#include <string>
 #include <vector>
 
 #include "elements/element.h"
@@ -45,6 +46,15 @@ void write_element_data(Session& s, int e, const MemberAxes& g) {
     r.put(local, {ls.LCLLOAD(e, 1), ls.LCLLOAD(e, 2), ls.LCLLOAD(e, 3), ls.LCLLOAD(e, 4)});
     r.put(forces_a, {ls.EQVLOAD(e, 1), ls.EQVLOAD(e, 2), ls.EQVLOAD(e, 3)});
     r.put(forces_b, {ls.EQVLOAD(e, 4), ls.EQVLOAD(e, 5), ls.EQVLOAD(e, 6)});
+    if (const Releases* rel = m.releases(e)) {
+      static const Layout released{"\"    Released   (A: N V M, B: N V M):  \",A3,1X,A3"};
+      std::string a, b;
+      for (int k = 0; k < 3; ++k) {
+        a += rel->r[k] ? '1' : '0';
+        b += rel->r[3 + k] ? '1' : '0';
+      }
+      r.put(released, {a, b});
+    }
   }
   if (m.IPELEK != 0) {
     r.put(matrix_head, {});
@@ -75,6 +85,24 @@ void scatter(Session& s, int e) {
   }
 }
 
+// The load vector's correction in every load state for its prescribed displacements at the
+// ends of element e, ELEK holding its matrix: −K·d on every equation of the element.
+void prescribed_correction(Model& m, int e) {
+  const int ns = m.NDOFEL / 2;
+  for (LoadState& ls : m.STATES) {
+    if (ls.PRESCRIBED_AT.empty()) continue;
+    for (int j = 1; j <= m.NDOFEL; ++j) {
+      if (m.NEQELE(e, j) != 0) continue;
+      const double d = ls.prescribed(m.IENODE(e, (j - 1) / ns + 1), (j - 1) % ns + 1);
+      if (d == 0.0) continue;
+      for (int i = 1; i <= m.NDOFEL; ++i) {
+        const int q = m.NEQELE(e, i);
+        if (q >= 1 && q <= m.NDOFS) ls.PVEC(q) -= m.ELEK(i, j) * d;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void bau_sysk(Session& s) {
@@ -91,8 +119,15 @@ void bau_sysk(Session& s) {
     close_outfile(s);
 
     scatter(s, e);
+    prescribed_correction(m, e);
   }
   s.element = 0;
+  // A spring adds its stiffness to the diagonal of its slot's equation.
+  for (const Model::Spring& sp : m.SPRINGS) {
+    const int q = m.NEQNOD(sp.node, sp.slot);
+    const std::int64_t p = lsky_swap(s, q, q);
+    m.SYSK(p) = m.SYSK(p) + sp.k;
+  }
 }
 
 }  // namespace corvane

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+#include "elements/end_releases.h"
+#include "elements/span_loads.h"
+
 namespace corvane {
 
 namespace {
@@ -63,6 +66,37 @@ void put_eqv_lcl(const Model& m, LoadState& ls, int e, double pa, double qa, dou
   ls.EQVLOAD(e, 4) = ls.EQVLOAD(e, 4) + s * vb;
   ls.EQVLOAD(e, 5) = ls.EQVLOAD(e, 5) - c * vb;
   ls.EQVLOAD(e, 6) = ls.EQVLOAD(e, 6) + (l * l) * (2.0 * qa + 3.0 * qb) / 60.0;
+}
+
+void put_eqv_spans(const Model& m, LoadState& ls, int e) {
+  const std::vector<SpanLoad>* spans = ls.spans(e);
+  if (spans == nullptr) return;
+  const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+  if (g.L == 0.0) return;  // coincident end nodes: the element routine rejects the element
+  double local[6] = {}, global[6];
+  for (const SpanLoad& w : *spans) add_span_fixed_end_forces(w, g.L, local);
+  member_to_global(g.cos, g.sin, local, global);
+  for (int j = 1; j <= 6; ++j) ls.EQVLOAD(e, j) = ls.EQVLOAD(e, j) + global[j - 1];
+}
+
+void condense_released_loads(const Model& m, LoadState& ls, int e) {
+  const Releases* rel = m.releases(e);
+  if (rel == nullptr) return;
+  const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+  if (g.L == 0.0) return;
+  double f[6];
+  for (int end = 0; end < 2; ++end) {
+    const double X = ls.EQVLOAD(e, 3 * end + 1), Y = ls.EQVLOAD(e, 3 * end + 2);
+    to_member_axes(g.cos, g.sin, X, Y, f[3 * end], f[3 * end + 1]);
+    f[3 * end + 2] = ls.EQVLOAD(e, 3 * end + 3);
+  }
+  if (ls.EQVHELD.empty()) ls.EQVHELD.assign(static_cast<std::size_t>(m.MENTS) * 6, 0.0);
+  for (int j = 0; j < 6; ++j) ls.EQVHELD[(e - 1) * 6 + j] = f[j];
+  double k[6][6], global[6];
+  member_stiffness(m.EAEI(m.IESECT(e), 1), m.EAEI(m.IESECT(e), 2), g.L, k);
+  condense(k, f, *rel);
+  member_to_global(g.cos, g.sin, f, global);
+  for (int j = 1; j <= 6; ++j) ls.EQVLOAD(e, j) = global[j - 1];
 }
 
 MemberLoad member_load(const LoadState& ls, int e, const MemberAxes& g) {

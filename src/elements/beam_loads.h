@@ -17,6 +17,16 @@ void put_eqv_gbl(const Model& m, LoadState& ls, int e, double PA, double QA, dou
 /// length 0.
 void put_eqv_lcl(const Model& m, LoadState& ls, int e, double pa, double qa, double pb, double qb);
 
+/// Adds to row e of the EQVLOAD of `ls` the fixed-end forces of the loads along the member
+/// (point and partial loads and the self-weight, ls.spans(e)). Nothing for a member of
+/// length 0.
+void put_eqv_spans(const Model& m, LoadState& ls, int e);
+/// When member e has releases, condenses its fixed-end forces in row e of the EQVLOAD of
+/// `ls` for them (a released end force is zero whatever the loads), keeping those before
+/// the condensation in member axes in ls.EQVHELD for the recovery of the released
+/// displacements.
+void condense_released_loads(const Model& m, LoadState& ls, int e);
+
 /// The intensities of a distributed load in member axes, per unit of the member's length:
 /// along the axis (pa at node A, pb at node B) and across it (qa, qb).
 struct MemberLoad {

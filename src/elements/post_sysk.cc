@@ -76,9 +76,20 @@ void write_report_block(Session& s, const LoadState& ls, int e) {
 
 }  // namespace
 
+double node_value(const Model& m, const LoadState& ls, int n, int k) {
+  const Model::Skew* sk = k <= 2 ? m.skew(n) : nullptr;
+  if (sk == nullptr) return slot_value(m, ls, n, k);
+  const double u1 = slot_value(m, ls, n, 1), u2 = slot_value(m, ls, n, 2);
+  return k == 1 ? sk->cos * u1 - sk->sin * u2 : sk->sin * u1 + sk->cos * u2;
+}
+
 // The products are added in the order of the element's DOFs.
 double end_force(const Model& m, const LoadState& ls, int e, int i) {
   double f = m.family() == Family::beam ? ls.EQVLOAD(e, i) : 0.0;
+  if (!ls.PRESCRIBED_AT.empty() || !m.SKEW_OF.empty()) {
+    for (int j = 1; j <= m.NDOFEL; ++j) f = f + m.ELEK(i, j) * element_dof(m, ls, e, j);
+    return f;
+  }
   for (int j = 1; j <= m.NDOFEL; ++j) {
     const int kj = m.NEQELE(e, j);
     if (kj >= 1 && kj <= m.NDOFS) f = f + m.ELEK(i, j) * ls.TTLDOF(kj);

@@ -3,6 +3,9 @@
 // share, so that both draw the very same points.
 #pragma once
 
+#include <vector>
+
+#include "elements/span_loads.h"
 #include "model/model.h"
 
 namespace corvane {
@@ -51,10 +54,17 @@ struct MemberCurve {
   double vA = 0.0, vB = 0.0;    // transverse end displacements v'A, v'B
   double thA = 0.0, thB = 0.0;  // end rotations
   double pa = 0.0, qa = 0.0, pb = 0.0, qb = 0.0;
+  const std::vector<SpanLoad>* spans = nullptr;  // loads along the member, or none
 };
 
+/// The displacement of the clamped member under its loads along it (c.spans): along (u)
+/// and across (v) the member at distance x from A, added to u and v.
+void add_spans_shape(const MemberCurve& c, double x, double& u, double& v);
+
 /// The member quantities of beam element e in load state `ls`, its DOF values taken from the
-/// state's TTLDOF through NEQELE (0.0 for an equation number outside 1..NDOFS).
+/// state's TTLDOF through NEQELE (0.0 for an equation number outside 1..NDOFS; see
+/// element_dof); at a released end the member's own displacement there, recovered from the
+/// others.
 MemberCurve member_curve(const Model& m, const LoadState& ls, int e);
 
 /// A point in global axes.

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "input/row_lines.h"
+#include "solver/ordering.h"
 #include "solver/profile.h"
 
 namespace corvane {
@@ -26,6 +29,7 @@ void read_element_form(Session& s, InputFile& in) {
   Model& m = s.m;
   std::string line;
   std::int64_t count = 0;
+  RowLines rows("(DOF)", "element", "MENTS", m.MENTS);  // what a wrong count is made of
   m.NDOFS = 0;
   while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) {
@@ -42,10 +46,12 @@ void read_element_form(Session& s, InputFile& in) {
       m.NEQELE(e, j) = eq;
       if (eq > m.NDOFS) m.NDOFS = eq;
     }
+    rows.take(e, in.line_number(), in.last_line());
   }
+  // Only the count is checked here: an element on two lines of a right count is a finding
+  // of the check.
   if (count != m.MENTS) {
-    stop(s, " error:\"ELE=\" not for all elements/(DOF) ",
-         count_what("(DOF)", "element", count, "MENTS", m.MENTS));
+    stop(s, " error:\"ELE=\" not for all elements/(DOF) ", rows.what(), rows.where());
   }
 }
 
@@ -53,8 +59,7 @@ void read_element_form(Session& s, InputFile& in) {
 void read_node_form(Session& s, InputFile& in) {
   Model& m = s.m;
   std::string line;
-  std::int64_t count = 0;
-  std::vector<int> numbers;  // the node number of every line, for the completeness check
+  RowLines rows("(DOF)", "node", "NODES", m.NODES);  // for the completeness check
   int link[3] = {0, 0, 0};   // the equations of the letters A, B, C once they occur
   m.NDOFS = 0;
   m.NEQNOD.clear();
@@ -62,7 +67,6 @@ void read_node_form(Session& s, InputFile& in) {
     if (!contains(line, "NODE") || !contains(line, "=")) {
       stop(s, " error:\"NODE=\" missed/(DOF)!", "(DOF) section: a node line is missing or misspelt");
     }
-    ++count;
     int iend = 0;
     const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
                            " error: node# out of range/(DOF)", "(DOF) section: node");
@@ -85,11 +89,10 @@ void read_node_form(Session& s, InputFile& in) {
         m.NEQNOD(n, k) = eq;
       }
     }
-    numbers.push_back(n);
+    rows.take(n, in.line_number(), in.last_line());
   }
-  if (count != m.NODES || !all_distinct(numbers)) {
-    stop(s, " error: \"NODE=\" not for all nodes /(DOF)  ",
-         count_what("(DOF)", "node", count, "NODES", m.NODES));
+  if (!rows.complete()) {
+    stop(s, " error: \"NODE=\" not for all nodes /(DOF)  ", rows.what(), rows.where());
   }
 }
 
@@ -129,7 +132,13 @@ void read_dof(Session& s, InputFile& in) {
   if (s.sysk_store == SyskStore::full_height) {
     size_full_height(m);
   } else {
-    size_profile(m);
+    if (s.reorder) choose_order(m);
+    try {
+      size_profile(m);
+    } catch (const std::bad_alloc&) {
+      if (!s.reorder) refuse_with_order(m);
+      throw;
+    }
   }
 
   // "   " + "number of system DOFs" in Shift-JIS + " (NDOFS) =": 25 bytes.
@@ -138,6 +147,12 @@ void read_dof(Session& s, InputFile& in) {
   s.con.list({" ---------------------------------------"});
   s.con.put(summary, {m.NDOFS});
   s.con.list({" ---------------------------------------"});
+
+  // Before the assembly and the decomposition that it would make slow.
+  if (s.numbering_note && !s.reorder && s.sysk_store == SyskStore::profile) {
+    const NumberingCost c = numbering_cost(m);
+    if (c.worth) s.io.error_line("corvane: note: " + c.sentence() + ": run with --reorder");
+  }
 }
 
 void put_neqele(Session& s) {

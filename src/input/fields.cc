@@ -120,27 +120,91 @@ int in_range(Session& s, int value, int last, std::string_view message, std::str
   return value;
 }
 
-std::string count_what(std::string_view section, std::string_view kind, std::int64_t count,
-                       std::string_view limit, int value) {
-  std::string what = std::string(section) + " section: ";
-  if (count != value) {
-    return what + std::to_string(count) + " " + std::string(kind) + " lines for " +
-           std::string(limit) + " = " + std::to_string(value);
-  }
-  return what + "one " + std::string(kind) + " number stands on two lines, so another " +
-         std::string(kind) + " has none";
-}
-
-bool all_distinct(std::vector<int> numbers) {
-  std::sort(numbers.begin(), numbers.end());
-  return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
-}
-
-int numb(Session& s, char ch) {
+int numb(Session& s, char ch, std::string_view word) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   s.con.list({std::string_view(&ch, 1), " error: not integer/NUMB"});
-  stop_without_message(s, "a number holds the character '" + escaped(std::string_view(&ch, 1)) +
-                              "' where a digit must stand");
+  const bool load = s.section != nullptr && std::string_view(s.section) == "(LOAD)";
+  stop_without_message(s, not_a_digit(ch, word, load));
+}
+
+namespace {
+
+// The UTF-8 character that starts at `text[0]`: its length (0 when the bytes are no UTF-8
+// character) and its code point.
+std::size_t utf8_character(std::string_view text, char32_t& code) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  std::size_t n = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+  if (n == 0 || n > text.size()) return 0;
+  code = b0 & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b & 0x3F);
+  }
+  const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+// What to type instead of a character that word processors put in for one of a number's.
+std::string_view ascii_for(char32_t code) {
+  switch (code) {
+    case 0x2212: case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0xFE63:
+    case 0xFF0D:
+      return "-";
+    case 0xFF0B: return "+";
+    case 0xFF0E: case 0x3002: return ".";
+    case 0x00A0: case 0x2007: case 0x2009: case 0x202F: case 0x3000: return "a blank";
+    default: break;
+  }
+  static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  if (code >= 0xFF10 && code <= 0xFF19) return digits[code - 0xFF10];
+  return {};
+}
+
+bool may_stand_in_a_number(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' ||
+         c == 'D' || c == 'd';
+}
+
+}  // namespace
+
+std::string not_a_digit(char ch, std::string_view word, bool in_load_section) {
+  const std::size_t end = word.find_last_not_of(' ');
+  word = word.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  if (in_load_section && (word == "GBL" || word == "LCL")) {
+    return std::string(word) + " stands after the colon, where a value must stand: " +
+           std::string(word) + " must stand before the colon (ELE= e " + std::string(word) +
+           " : four values)";
+  }
+  // The first character that has no place in a number; else NUMB's own (a second point, a
+  // sign in the middle).
+  std::size_t at = 0;
+  while (at < word.size() && may_stand_in_a_number(word[at])) ++at;
+  if (at == word.size()) {
+    return "a number holds the character '" + escaped(std::string_view(&ch, 1)) +
+           "' where a digit must stand";
+  }
+  const auto b = static_cast<unsigned char>(word[at]);
+  if (b < 0x80) {
+    return "a number holds the character '" + escaped(word.substr(at, 1)) +
+           "' where a digit must stand";
+  }
+  char32_t code = 0;
+  const std::size_t n = utf8_character(word.substr(at), code);
+  if (n == 0) {
+    return "a number holds the byte '" + escaped(word.substr(at, 1)) +
+           "', which is no ASCII character (numbers are written in ASCII digits, signs, a "
+           "point and an exponent letter)";
+  }
+  static const char hex[] = "0123456789ABCDEF";
+  std::string u = "U+";
+  for (int shift = code > 0xFFFFF ? 20 : code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) u += hex[(code >> shift) & 15];
+  std::string what = "a number holds the character \"" + std::string(word.substr(at, n)) +
+                     "\" (" + u + "): ";
+  const std::string_view instead = ascii_for(code);
+  return what + (instead.empty() ? std::string("type the number in ASCII")
+                                 : "type " + std::string(instead) + " instead");
 }
 
 std::string get_name_eq(Session& s, const std::string& line, int ieq) {
@@ -206,7 +270,7 @@ int get_int(Session& s, const std::string& word) {
     for (int k = 1; k <= L - P; ++k) {
       const char ch = at(word, L - k + 1);
       if (ch == '+') continue;
-      add_digit(exponent, exponent_big, numb(s, ch), k - 1, kIntMax);
+      add_digit(exponent, exponent_big, numb(s, ch, word), k - 1, kIntMax);
     }
   }
 
@@ -220,7 +284,7 @@ int get_int(Session& s, const std::string& word) {
       sign = -1;
       continue;
     }
-    add_digit(mantissa, mantissa_big, numb(s, ch), k - 1, kIntMinMagnitude);
+    add_digit(mantissa, mantissa_big, numb(s, ch, word), k - 1, kIntMinMagnitude);
   }
 
   // ival = 10^exponent · sign · mantissa, judged exactly.
@@ -254,7 +318,7 @@ double get_real(Session& s, const std::string& word) {
         exponent_sign = -1;
         break;
       }
-      add_digit(exponent, exponent_big, numb(s, ch), k - 1, kIntMax);
+      add_digit(exponent, exponent_big, numb(s, ch, word), k - 1, kIntMax);
     }
   } else {
     P = first_blank(word);
@@ -272,7 +336,7 @@ double get_real(Session& s, const std::string& word) {
   }
   if (fraction) {
     for (int k = 1; k <= P - D - 1; ++k) {
-      acc += static_cast<double>(numb(s, at(word, D + k))) * std::pow(10.0, -k);
+      acc += static_cast<double>(numb(s, at(word, D + k), word)) * std::pow(10.0, -k);
     }
   }
 
@@ -285,7 +349,7 @@ double get_real(Session& s, const std::string& word) {
       sign = -1;
       continue;
     }
-    const int digit = numb(s, ch);
+    const int digit = numb(s, ch, word);
     add_digit(integer, integer_big, digit, k - 1, kIntMax);
     // A zero digit adds 0.0, which leaves the sum as it is; it is skipped so that a leading
     // zero far to the left needs no power of ten.

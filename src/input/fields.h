@@ -32,16 +32,15 @@ void blank_through(std::string& line, int iend);
 /// `value` when it lies in 1 … `last`; otherwise stops the run with the stop message `message`.
 /// `number` names the number for the stop line ("(ELE) section: node").
 int in_range(Session& s, int value, int last, std::string_view message, std::string_view number);
-/// What a completeness check at a section's END found wrong, in plain words: `count` lines of
-/// `kind` ("node") for `limit` = `value`, or, when the count is right, a number named twice.
-std::string count_what(std::string_view section, std::string_view kind, std::int64_t count,
-                       std::string_view limit, int value);
-/// True when no number occurs twice. Lines that name count rows, each within 1 … count,
-/// give every row exactly when their numbers are distinct.
-bool all_distinct(std::vector<int> numbers);
-
-/// The value 0 to 9 of the digit `ch`; any other character stops the run.
-int numb(Session& s, char ch);
+/// The value 0 to 9 of the digit `ch`; any other character stops the run. `word`, when
+/// given, is the number `ch` was taken from: the stop line then names the first character
+/// of it that has no place in a number (a byte that is not ASCII before all others, a UTF-8
+/// character as a whole), which is where the user looks, while the console names `ch`.
+int numb(Session& s, char ch, std::string_view word = {});
+/// What the stop line says of a number `word` that holds a character that cannot stand in a
+/// number, NUMB having met `ch` first: "a number holds the character "−" (U+2212) where a
+/// digit must stand: type -".
+std::string not_a_digit(char ch, std::string_view word, bool in_load_section);
 /// Columns 1 to ieq-1 of `line` without their leading blanks, blank-padded to 80.
 std::string get_name_eq(Session& s, const std::string& line, int ieq);
 /// The first word of `line` that starts at or after column `istart`, blank-padded to 80;

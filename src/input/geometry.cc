@@ -11,6 +11,7 @@
 
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "input/row_lines.h"
 
 namespace corvane {
 
@@ -66,14 +67,12 @@ void read_ele(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(ELE)", " error: (ELE) missed\t!", " (ELE) being processed");
   std::string line;
-  std::int64_t count = 0;
-  std::vector<int> numbers;  // the element number of every line, for the completeness check
+  RowLines rows("(ELE)", "element", "MENTS", m.MENTS);  // for the completeness check
   while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) {
       stop(s, "  error: \"ELE=\" missed /(ELE)",
            "(ELE) section: an element line is missing or misspelt");
     }
-    ++count;
     int iend = 0;
     const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
                            " error: element# out of range/(ELE)", "(ELE) section: element");
@@ -88,11 +87,10 @@ void read_ele(Session& s, InputFile& in) {
     const int sectyp = in_range(s, get_int(s, field_after(s, line, ":", iend)), m.NSECTS,
                                 " error: sectyp# out of range/(ELE)", "(ELE) section: section type");
     m.IESECT(e) = sectyp;
-    numbers.push_back(e);
+    rows.take(e, in.line_number(), in.last_line());
   }
-  if (count != m.MENTS || !all_distinct(numbers)) {
-    stop(s, " error:\"ELE=\" not for all elements/(ELE)",
-         count_what("(ELE)", "element", count, "MENTS", m.MENTS));
+  if (!rows.complete()) {
+    stop(s, " error:\"ELE=\" not for all elements/(ELE)", rows.what(), rows.where());
   }
 
   static const Layout echo{
@@ -107,14 +105,12 @@ void read_sectyp(Session& s, InputFile& in) {
   Model& m = s.m;
   read_header(s, in, "(SECTYP)", " error:(SECTYP) missed !", " (SECTYP) being processed ");
   std::string line;
-  std::int64_t count = 0;
-  std::vector<int> numbers;  // the type number of every line, for the completeness check
+  RowLines rows("(SECTYP)", "section type", "NSECTS", m.NSECTS);  // for the completeness check
   while (read_section_line(in, line)) {
     if (!contains(line, "TYP")) {
       stop(s, " error:\"TYP=\" missed/(SECTYP) !",
            "(SECTYP) section: a section-type line is missing or misspelt");
     }
-    ++count;
     int iend = 0;
     const int t = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NSECTS,
                            " error: sectyp# out of range/(SECTYP)", "(SECTYP) section: section type");
@@ -122,11 +118,10 @@ void read_sectyp(Session& s, InputFile& in) {
     const double ei = get_real(s, next_field(s, line, iend));
     m.EAEI(t, 1) = ea;
     m.EAEI(t, 2) = ei;
-    numbers.push_back(t);
+    rows.take(t, in.line_number(), in.last_line());
   }
-  if (count != m.NSECTS || !all_distinct(numbers)) {
-    stop(s, " error: more \"TYP=\" needed/(SECTYP)",
-         count_what("(SECTYP)", "section-type", count, "NSECTS", m.NSECTS));
+  if (!rows.complete()) {
+    stop(s, " error: more \"TYP=\" needed/(SECTYP)", rows.what(), rows.where());
   }
 
   static const Layout echo{"\" sectyp #:\",I3,\"    EA=\",E12.5,\"     EI=:\",E12.5"};

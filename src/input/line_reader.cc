@@ -33,6 +33,7 @@ void read_header(Session& s, InputFile& in, std::string_view header, std::string
              "\" that begins the section is missing or misspelt (it must follow the END of the "
              "section before)");
   }
+  s.section_begun = true;
   s.con.list({processing});
 }
 

@@ -2,6 +2,7 @@
 #include "input/lint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "input/fields.h"
 #include "input/line_reader.h"
 #include "io/files.h"
+#include "solver/ordering.h"
 
 namespace corvane {
 
@@ -94,39 +96,109 @@ struct Place {
   std::string text;
 };
 
+// The rows of a table of the model that its reader has created (none before (SYSTEM) closed).
+std::size_t rows_of(std::int64_t rows) { return static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)); }
+
 class Walk {
  public:
-  explicit Walk(Session& s) : s_(s), m_(s.m), in_(s.io, kInputFile) {
+  /// With `before` above 0 the walk ends before that line and leaves out the findings of the
+  /// whole model; with `partial` it leaves them out too (the file ended early).
+  Walk(Session& s, std::int64_t before = 0, bool partial = false, bool numbering = true)
+      : s_(s), m_(s.m), in_(s.io, kInputFile), silent_(s.io), quiet_(silent_),
+        before_(before), partial_(partial || before > 0), numbering_(numbering) {
     if (s.keep_input) in_.read_from(&s.input_bytes);
   }
 
   std::vector<Finding> run() {
     if (in_.open() != 0) return {};  // read_input has read it just now
     // read_input has checked every header and closing line; the walk takes them as they come.
-    memo();
-    section(&Walk::system_line);
-    node_line_.resize(static_cast<std::size_t>(m_.NODES) + 1);
-    ele_line_.resize(static_cast<std::size_t>(m_.MENTS) + 1);
-    dof_line_.resize(static_cast<std::size_t>(m_.NODES) + 1);
-    section(&Walk::node_line);
-    section(&Walk::ele_line);
-    section(&Walk::sectyp_line);
-    section(m_.INPNEQ == 1 ? &Walk::dof_element_line : &Walk::dof_node_line, &dof_header_);
-    section(&Walk::load_line);
-    next();  // (QUIT)
+    try {
+      memo();
+      section(&Walk::system_line);
+      node_line_.resize(rows_of(m_.XYNODE.rows()) + 1);
+      ele_line_.resize(rows_of(m_.IENODE.rows()) + 1);
+      dof_ele_line_.resize(ele_line_.size());
+      sectyp_line_.resize(rows_of(m_.EAEI.rows()) + 1);
+      dof_line_.resize(rows_of(m_.NEQNOD.rows()) + 1);
+      section(&Walk::node_line);
+      section(&Walk::ele_line);
+      section(&Walk::sectyp_line);
+      section(m_.INPNEQ == 1 ? &Walk::dof_element_line : &Walk::dof_node_line, &dof_header_);
+      section(&Walk::load_line);
+      next();  // (QUIT)
+    } catch (const Stop&) {
+      // Only a line the run has not read can stop a parser; the walk ends there.
+      partial_ = true;
+    }
     in_.close();
-    const std::size_t before_model = found_.size();
-    model();
-    texts_of_model_findings(before_model);
+    if (!partial_) {
+      const std::size_t before_model = found_.size();
+      model();
+      texts_of_model_findings(before_model);
+    }
     std::stable_sort(found_.begin(), found_.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return std::move(found_);
   }
 
+  /// How a stop whose plain text is `stop` follows from the lines walked: a count of
+  /// (SYSTEM) that it names and that no line has set, with the line of an unknown keyword
+  /// spelt like it. Call after run().
+  std::string cause_of(const std::string& stop) const {
+    for (const char* count : {"MENTS", "NODES", "NSECTS"}) {
+      const int value = count[0] == 'M' ? m_.MENTS : count[1] == 'O' ? m_.NODES : m_.NSECTS;
+      const std::string named = std::string(count) + " = " + std::to_string(value);
+      if (stop.find(named) == std::string::npos || set_.count(count) != 0) continue;
+      const Unknown* like = nullptr;
+      std::size_t nearest = 3;  // at most two letters apart
+      for (const Unknown& u : unknown_) {
+        const std::size_t d = letters_apart(u.keyword, count);
+        if (d < nearest) {
+          nearest = d;
+          like = &u;
+        }
+      }
+      if (like == nullptr) return named + ": no line of (SYSTEM) sets " + count;
+      return named + ": line " + std::to_string(like->place.line) + " " +
+             quoted(like->place.text) + " sets no keyword";
+    }
+    return {};
+  }
+
  private:
+  // A (SYSTEM) line whose keyword is none of the known ones.
+  struct Unknown {
+    std::string keyword;
+    Place place;
+  };
+
+  // The edit distance of two words, letters compared without regard to case.
+  static std::size_t letters_apart(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t up = row[j];
+        const bool same = std::toupper(static_cast<unsigned char>(a[i - 1])) ==
+                          std::toupper(static_cast<unsigned char>(b[j - 1]));
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+        diagonal = up;
+      }
+    }
+    return row[b.size()];
+  }
+
   // Reads the next non-comment line; notes characters past column 80 that no comment covers.
+  // A walk that ends before a line reads nothing from it on.
   bool next() {
+    if (ended_) return false;
     if (!next_line(in_, line_)) return false;
+    if (before_ > 0 && in_.line_number() >= before_) {
+      ended_ = true;
+      return false;
+    }
     if (in_.last_line_was_cut() && in_.last_line().find('!') == std::string::npos) {
       note("characters past column 80 are not read (the line is cut there)");
     }
@@ -163,12 +235,12 @@ class Walk {
 
   // The fields a reader takes, noted by their last columns.
   std::string after(const std::string& l, std::string_view mark, int& iend) {
-    std::string w = field_after(s_, l, mark, iend);
+    std::string w = field_after(quiet_, l, mark, iend);
     read_.push_back(iend);
     return w;
   }
   std::string following(const std::string& l, int& iend) {
-    std::string w = next_field(s_, l, iend);
+    std::string w = next_field(quiet_, l, iend);
     read_.push_back(iend);
     return w;
   }
@@ -237,9 +309,11 @@ class Walk {
       unread_words({"XY", "PL"});
       return;
     }
-    const std::string name = trimmed(get_name_eq(s_, line_, e));
-    const std::string keyword = get_name_eq(s_, line_, e).substr(0, 6);
+    const std::string name = trimmed(get_name_eq(quiet_, line_, e));
+    const std::string keyword = get_name_eq(quiet_, line_, e).substr(0, 6);
+    if (known_keyword(keyword)) set_.insert(trimmed(keyword));
     if (!known_keyword(keyword)) {
+      unknown_.push_back({trimmed(keyword), here()});
       std::string why = "(SYSTEM) has no keyword " + trimmed(keyword) + ": the line sets nothing";
       if (std::any_of(keyword.begin(), keyword.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
         why += " (keywords are written in capitals)";
@@ -255,38 +329,47 @@ class Walk {
 
   void node_line() {
     int iend = 0;
-    const int n = get_int(s_, after(line_, "=", iend));
+    const int n = get_int(quiet_, after(line_, "=", iend));
     after(line_, ":", iend);
     following(line_, iend);
-    if (n >= 1 && n <= m_.NODES) node_line_[static_cast<std::size_t>(n)] = in_.line_number();
+    if (n >= 1 && static_cast<std::size_t>(n) < node_line_.size()) {
+      node_line_[static_cast<std::size_t>(n)] = in_.line_number();
+    }
     unread_words();
   }
 
   void ele_line() {
     int iend = 0;
-    const int e = get_int(s_, after(line_, "=", iend));
+    const int e = get_int(quiet_, after(line_, "=", iend));
     after(line_, ":", iend);
     following(line_, iend);
     blanked_ = line_;
     blank_through(blanked_, iend);
     after(blanked_, ":", iend);
-    if (e >= 1 && e <= m_.MENTS) ele_line_[static_cast<std::size_t>(e)] = in_.line_number();
+    if (e >= 1 && static_cast<std::size_t>(e) < ele_line_.size()) {
+      ele_line_[static_cast<std::size_t>(e)] = in_.line_number();
+    }
     unread_words();
   }
 
   void sectyp_line() {
     int iend = 0;
-    after(line_, "=", iend);
-    after(line_, ":", iend);
-    following(line_, iend);
+    const int t = get_int(quiet_, after(line_, "=", iend));
+    const std::string ea = trimmed(after(line_, ":", iend));
+    const std::string ei = trimmed(following(line_, iend));
+    if (t >= 1 && static_cast<std::size_t>(t) < sectyp_line_.size()) {
+      sectyp_line_[static_cast<std::size_t>(t)] = {here(), ea, ei};
+    }
     unread_words();
   }
 
   void dof_node_line() {
     int iend = 0;
-    const int n = get_int(s_, after(line_, "=", iend));
+    const int n = get_int(quiet_, after(line_, "=", iend));
     const std::string code = after(line_, ":", iend);
-    if (n >= 1 && n <= m_.NODES) dof_line_[static_cast<std::size_t>(n)] = in_.line_number();
+    if (n >= 1 && static_cast<std::size_t>(n) < dof_line_.size()) {
+      dof_line_[static_cast<std::size_t>(n)] = in_.line_number();
+    }
     for (int k = 0; k < 3; ++k) {
       const char c = code[static_cast<std::size_t>(k)];
       if (c == '0' || c == '1' || c == 'A' || c == 'B' || c == 'C') continue;
@@ -305,13 +388,39 @@ class Walk {
 
   void dof_element_line() {
     int iend = 0;
-    after(line_, "=", iend);
+    const int e = get_int(quiet_, after(line_, "=", iend));
+    // The run takes a number's last line; its count check cannot see a number named twice.
+    if (e >= 1 && static_cast<std::size_t>(e) < ele_line_.size()) {
+      std::int64_t& first = dof_ele_line_[static_cast<std::size_t>(e)];
+      if (first != 0 && dof_repeat_.line == 0) {
+        dof_repeat_ = here();
+        dof_repeat_of_ = e;
+        dof_repeat_first_ = first;
+      }
+      first = in_.line_number();
+    }
     iend = index_of(line_, ":");
     for (int j = 1; j <= m_.NDOFEL; ++j) following(line_, iend);
     unread_words();
   }
 
+  // A load line whose words are those of an earlier one: a line pasted twice doubles its load.
+  void same_load_as_before() {
+    words_of(line_, words_);
+    std::string key;
+    for (const Word& w : words_) {
+      if (!key.empty()) key += ' ';
+      key += w.text;
+    }
+    const auto [it, fresh] = load_lines_.emplace(std::move(key), in_.line_number());
+    if (!fresh) {
+      note("the same load as line " + std::to_string(it->second) +
+           ": both are applied, so the load counts twice (a line pasted twice?)");
+    }
+  }
+
   void load_line() {
+    same_load_as_before();
     int iend = 0;
     const bool ele = contains(line_, "ELE"), node = contains(line_, "NODE"),
                neq = contains(line_, "NEQ");
@@ -321,7 +430,7 @@ class Walk {
       for (int j = 1; j <= 4; ++j) following(line_, iend);
       unread_words({"GBL", "LCL"});
     } else if (neq && m_.INPNEQ == 1) {
-      const int eq = get_int(s_, after(line_, "=", iend));
+      const int eq = get_int(quiet_, after(line_, "=", iend));
       after(line_, ":", iend);
       if (eq < 1 || eq > m_.NDOFS) {
         note("the load is dropped: equation " + std::to_string(eq) + " is not in 1 ... NDOFS = " +
@@ -329,8 +438,8 @@ class Walk {
       }
       unread_words();
     } else if (node && m_.INPNEQ == 0) {
-      const int n = get_int(s_, after(line_, "=", iend));
-      const int k = get_int(s_, after(line_, ":", iend));
+      const int n = get_int(quiet_, after(line_, "=", iend));
+      const int k = get_int(quiet_, after(line_, ":", iend));
       blanked_ = line_;
       blank_through(blanked_, iend);
       after(blanked_, ":", iend);
@@ -395,6 +504,48 @@ class Walk {
       }
     }
     free_slots_no_element_stiffens();
+    stiffnesses();
+    if (numbering_) numbering_profile();
+    if (dof_repeat_.line != 0) {
+      std::string why = "element " + std::to_string(dof_repeat_of_) + " stands on lines " +
+                        std::to_string(dof_repeat_first_) + " and " +
+                        std::to_string(dof_repeat_.line) + " of (DOF): the later line counts";
+      for (std::int64_t e = 1; e <= m_.MENTS; ++e) {
+        if (dof_ele_line_[static_cast<std::size_t>(e)] == 0) {
+          why += ", and element " + std::to_string(e) + ", on no line, has every DOF restrained";
+          break;
+        }
+      }
+      note(dof_repeat_, why);
+    }
+  }
+
+  // Section types whose stiffness cannot be meant: EA not above 0, or in a beam model EI
+  // below 0. Such members make the stiffness matrix singular or indefinite.
+  void stiffnesses() {
+    const bool beam = m_.family() == Family::beam;
+    for (std::int64_t t = 1; t <= m_.NSECTS; ++t) {
+      const SectionLine& at = sectyp_line_[static_cast<std::size_t>(t)];
+      if (at.place.line == 0) continue;
+      const std::string type = " of section type " + std::to_string(t);
+      if (!(m_.EAEI(t, 1) > 0.0)) {
+        note(at.place, "EA = " + at.ea + type +
+                           " is not above 0: its members have no axial stiffness, or a negative "
+                           "one (the run meets a zero or negative pivot)");
+      }
+      if (beam && m_.EAEI(t, 2) < 0.0) {
+        note(at.place, "EI = " + at.ei + type +
+                           " is below 0: its members bend against the load (the run meets "
+                           "negative pivots)");
+      }
+    }
+  }
+
+  // A numbering whose profile is many times that of the order --reorder takes, on a model
+  // whose decomposition takes long enough for it to matter.
+  void numbering_profile() {
+    const NumberingCost c = numbering_cost(m_);
+    if (c.worth) note(dof_header_, c.sentence() + ": run with --reorder");
   }
 
   // An equation that no element's DOFs take has nothing on its diagonal: the decomposition
@@ -449,10 +600,51 @@ class Walk {
   std::vector<Finding> found_;
   std::vector<std::int64_t> node_line_, ele_line_, dof_line_;  // line numbers by node, element, node
   Place dof_header_;
+  // (SECTYP): each type's line and its EA and EI as written.
+  struct SectionLine {
+    Place place;
+    std::string ea, ei;
+  };
+  std::vector<SectionLine> sectyp_line_;
+  // (DOF) in the element form: each element's last line, and the first element named twice.
+  std::vector<std::int64_t> dof_ele_line_;
+  Place dof_repeat_;
+  std::int64_t dof_repeat_of_ = 0, dof_repeat_first_ = 0;
+  std::map<std::string, std::int64_t> load_lines_;  // every load line's words, with its line
+  std::set<std::string> set_;                       // the count keywords (SYSTEM) sets
+  std::vector<Unknown> unknown_;                    // its lines of unknown keywords
+  // The parsers' platform: a parser that stops writes its message to no console (the lines
+  // the walk takes have all been read by the run already).
+  SilentPlatform silent_;
+  Session quiet_;  // the session of the parsers: its console shows nothing
+  std::int64_t before_;
+  bool partial_;
+  bool numbering_;      // the cost of the equations' numbering is looked at
+  bool ended_ = false;  // the walk has reached line before_
 };
 
 }  // namespace
 
-std::vector<Finding> check_input(Session& s) { return Walk(s).run(); }
+std::vector<Finding> check_input(Session& s, bool numbering) {
+  return Walk(s, 0, false, numbering).run();
+}
+
+EarlyEnd check_read_part(Session& s, std::int64_t before, const std::string& stop) {
+  Walk walk(s, before, true);
+  EarlyEnd e;
+  e.found = walk.run();
+  if (!stop.empty()) e.cause = walk.cause_of(stop);
+  return e;
+}
+
+std::string findings_note(const std::vector<Finding>& found) {
+  if (found.empty()) return {};
+  const std::string first = "line " + std::to_string(found[0].line) + ": " + found[0].message;
+  if (found.size() == 1) {
+    return "corvane: note: the input has 1 finding (" + first + "); run corvane --check";
+  }
+  return "corvane: note: the input has " + std::to_string(found.size()) + " findings (the first: " +
+         first + "); run corvane --check";
+}
 
 }  // namespace corvane

@@ -29,6 +29,24 @@ struct Finding {
 /// must have returned), and returns every finding in the order of the lines. With
 /// `s.keep_input` set before read_input, it walks the bytes read_input kept instead of the
 /// file, so that a file changed meanwhile can neither stop it nor change what it finds.
-std::vector<Finding> check_input(Session& s);
+/// Without `numbering` the cost of the equations' numbering is not looked at (a run says it
+/// itself, or reorders).
+std::vector<Finding> check_input(Session& s, bool numbering = true);
+
+/// What the check finds in an input whose reading stopped or ended early: the findings of
+/// the lines before line `before` (of every line read when it is 0), without those that need
+/// the whole model; and, when the stop follows from one of them, how, in plain words
+/// ("NODES = 0: line 11 "NODS = 3" sets no keyword"). `stop` is the stop's plain text, empty
+/// for an input that ended. `s.keep_input` must have been set before read_input.
+struct EarlyEnd {
+  std::vector<Finding> found;
+  std::string cause;
+};
+EarlyEnd check_read_part(Session& s, std::int64_t before, const std::string& stop);
+
+/// The one line a run writes on standard error when the check finds something in its input:
+/// "corvane: note: the input has 2 findings (the first: line 31: <message>); run corvane
+/// --check". Empty when `found` is.
+std::string findings_note(const std::vector<Finding>& found);
 
 }  // namespace corvane

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "elements/beam_loads.h"
+#include "elements/member_axes.h"
+#include "elements/span_loads.h"
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "input/load_lines.h"
 #include "io/report.h"
 #include "model/thresholds.h"
 
@@ -32,7 +35,67 @@ void add_load(const Model& m, LoadState& ls, int eq, double value) {
   if (eq >= 1 && eq <= m.NDOFS) ls.PVEC(eq) += value;
 }
 
+// The loads of every member along it in member axes: its load lines and, with GRAV=, its
+// self-weight; a truss bar's weight goes half to each end node as nodal loads. The weights
+// have been checked (check_self_weight).
+void add_spans_and_self_weight(const Model& m, LoadState& ls) {
+  if (ls.MEMBER_LOADS.empty() && ls.GRAVITY.empty()) return;
+  ls.SPANS.assign(static_cast<std::size_t>(m.MENTS), {});
+  for (const MemberLoadLine& l : ls.MEMBER_LOADS) ls.SPANS[l.e - 1].push_back(l.load);
+  if (ls.GRAVITY.empty()) return;
+  double gx = 0.0, gy = 0.0;
+  for (const Gravity& g : ls.GRAVITY) {
+    gx += g.gx;
+    gy += g.gy;
+  }
+  const bool beam = m.family() == Family::beam;
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    const int t = m.IESECT(e);
+    const double w = m.WEIGHT_GIVEN.empty() ? 0.0 : m.WEIGHT[t - 1];
+    const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+    if (beam) {
+      SpanLoad l;
+      l.point = false;
+      l.a = 0.0;
+      l.b = g.L;
+      to_member_axes(g.cos, g.sin, w * gx, w * gy, l.pa, l.qa);
+      l.pb = l.pa;
+      l.qb = l.qa;
+      ls.SPANS[e - 1].push_back(l);
+      continue;
+    }
+    const double half[2] = {0.5 * w * g.L * gx, 0.5 * w * g.L * gy};
+    for (int end = 0; end < 2; ++end) {
+      const int n = m.IENODE(e, end + 1);
+      for (int k = 1; k <= 2; ++k) {
+        if (half[k - 1] == 0.0) continue;
+        const int eq = m.INPNEQ == 1 ? m.NEQELE(e, 2 * end + k) : m.NEQNOD(n, k);
+        add_load(m, ls, eq, half[k - 1]);
+        if (m.INPNEQ == 1) {
+          ls.POINT_LOADS.push_back({0, 0, eq, half[k - 1]});
+        } else {
+          ls.POINT_LOADS.push_back({n, k, eq, half[k - 1]});
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void check_self_weight(Session& s, const LoadState& ls) {
+  const Model& m = s.m;
+  if (ls.GRAVITY.empty()) return;
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    const int t = m.IESECT(e);
+    if (m.WEIGHT_GIVEN.empty() || m.WEIGHT_GIVEN[t - 1] == 0) {
+      stop(s, " error: sectyp without weight/(LOAD)",
+           "(LOAD) section: GRAV= needs the weight of section type " + std::to_string(t) +
+               " (element " + std::to_string(e) + ") in a (WEIGHT) section",
+           ls.GRAVITY.front().place);
+    }
+  }
+}
 
 void add_load_line(Session& s, std::string& line, LoadState& ls) {
   Model& m = s.m;
@@ -53,6 +116,9 @@ void add_load_line(Session& s, std::string& line, LoadState& ls) {
   } else if (neq && m.INPNEQ == 0) {
     stop(s, " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)",
          "(LOAD) section: loads on equations (NEQ=) need INPNEQ = 1; give them on nodes");
+  } else if (!node && !neq && !ele && read_load_line(s, line, ls)) {
+    // a load along a member, a self-weight or a prescribed displacement, taken in by
+    // add_equivalent_loads
   } else if (!node && !neq && !ele) {
     stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)",
          "(LOAD) section: a load line is missing or misspelt (a blank line, or END missing)");
@@ -78,10 +144,19 @@ void add_load_line(Session& s, std::string& line, LoadState& ls) {
 }
 
 void add_equivalent_loads(const Model& m, LoadState& ls) {
+  if (!ls.PRESCRIBED.empty()) {
+    ls.PRESCRIBED_AT.assign(static_cast<std::size_t>(m.NODES) * 3, 0.0);
+    for (const Prescribed& p : ls.PRESCRIBED) {
+      ls.PRESCRIBED_AT[(p.node - 1) * 3 + (p.slot - 1)] = p.value;
+    }
+  }
+  add_spans_and_self_weight(m, ls);
   if (m.family() != Family::beam) return;
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     put_eqv_gbl(m, ls, e, ls.GBLLOAD(e, 1), ls.GBLLOAD(e, 2), ls.GBLLOAD(e, 3), ls.GBLLOAD(e, 4));
     put_eqv_lcl(m, ls, e, ls.LCLLOAD(e, 1), ls.LCLLOAD(e, 2), ls.LCLLOAD(e, 3), ls.LCLLOAD(e, 4));
+    put_eqv_spans(m, ls, e);
+    condense_released_loads(m, ls, e);
     for (int j = 1; j <= m.NDOFEL; ++j) {
       const int q = m.NEQELE(e, j);
       if (q >= 1 && q <= m.NDOFS) ls.PVEC(q) -= ls.EQVLOAD(e, j);
@@ -95,6 +170,12 @@ void read_load(Session& s, InputFile& in) {
   read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
   while (read_section_line(in, line)) add_load_line(s, line, ls);
+}
+
+void complete_loads(Session& s) {
+  Model& m = s.m;
+  LoadState& ls = m.case1();
+  check_self_weight(s, ls);
   add_equivalent_loads(m, ls);
 
   static const Layout entry{"\" nonzero PVEC(\",I5,\") = \",E14.5"};

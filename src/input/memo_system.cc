@@ -65,6 +65,9 @@ void read_system(Session& s, InputFile& in) {
   m.SCGDEF = 10.0;
   m.INPNEQ = m.INWAIT = m.IPELEK = m.IPSYSK = m.IPPVEC = m.IPSOLV = 0;
   m.ICGINI = m.ICGDEF = m.ICGXLS = 0;
+  // The lines that set the values the closing line checks: a stop there names the line that
+  // holds the value (the closing line when none does).
+  std::string ele_lib_at, inpneq_at, ncgdef_at;
 
   while (read_section_line(in, line)) {
     const int e = index_of(line, "=");
@@ -84,6 +87,7 @@ void read_system(Session& s, InputFile& in) {
              "nothing else on the line");
       }
       m.ELE_LIB = line.substr(from, 7);
+      ele_lib_at = input_line_place(in.line_number(), in.last_line());
       s.con.list({" ELE_LIB := ", m.ELE_LIB});
       continue;
     }
@@ -111,6 +115,8 @@ void read_system(Session& s, InputFile& in) {
     } else {
       const int value = get_int(s, word);
       store_integer(m, keyword, value);
+      if (keyword == "INPNEQ") inpneq_at = input_line_place(in.line_number(), in.last_line());
+      if (keyword == "NCGDEF") ncgdef_at = input_line_place(in.line_number(), in.last_line());
       s.con.list({"  ", keyword, " := ", value});
     }
   }
@@ -128,16 +134,26 @@ void read_system(Session& s, InputFile& in) {
     case Family::none:
       stop(s, " error: ELE_LIB not identified in (SYSTEM)",
            "(SYSTEM) section: ELE_LIB = " + m.ELE_LIB +
-               " names no element family (B2D_LIN or T2D_LIN)");
+               " names no element family (B2D_LIN or T2D_LIN, in capitals)",
+           ele_lib_at);
   }
   if (m.INPNEQ != 0 && m.INPNEQ != 1) {
     stop(s, " error: INPNEQ not 0 or 1/(SYSTEM)",
-         "(SYSTEM) section: INPNEQ = " + std::to_string(m.INPNEQ) + " must be 0 or 1");
+         "(SYSTEM) section: INPNEQ = " + std::to_string(m.INPNEQ) + " must be 0 or 1", inpneq_at);
   }
   if (m.NCGDEF < 1 && (m.ICGDEF != 0 || m.ICGXLS != 0)) {
     stop(s, " error: NCGDEF<1/(SYSTEM)",
          "(SYSTEM) section: NCGDEF = " + std::to_string(m.NCGDEF) +
-             " segments cannot draw the deformed members (ICGDEF or ICGXLS is set): give 1 or more");
+             " segments cannot draw the deformed members (ICGDEF or ICGXLS is set): give 1 or more",
+         ncgdef_at);
+  }
+  if (s.reorder && m.IPSYSK != 0) {
+    // The listings show SYSK and its factors as stored, in the order of the equations: the
+    // run keeps that order, and gives the listings and every other byte as without --reorder.
+    s.reorder = false;
+    s.io.error_line("corvane: note: IPSYSK = " + std::to_string(m.IPSYSK) +
+                    " lists SYSK and its factors in the order of the equations: the run leaves "
+                    "--reorder out");
   }
   m.size_after_system();
 }

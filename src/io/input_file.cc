@@ -23,6 +23,7 @@ int InputFile::open() {
   pos_ = len_ = 0;
   at_start_ = true;
   lines_ = 0;
+  lone_cr_ = false;
   if (source_ != nullptr) {
     source_at_ = 0;
     open_ = true;
@@ -104,6 +105,7 @@ bool InputFile::read_a80(std::string& line) {
       break;
     }
     if (cr) {
+      lone_cr_ = true;
       if (line.size() < 80) line += '\r';
       else cut_ = true;
     }
@@ -120,6 +122,7 @@ bool InputFile::read_a80(std::string& line) {
   // A last line without a line end: a CR at its very end is a character of the line (after a
   // LF, cr is false).
   if (cr) {
+    lone_cr_ = true;
     if (line.size() < 80) line += '\r';
     else cut_ = true;
   }

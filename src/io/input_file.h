@@ -44,6 +44,9 @@ class InputFile {
   const std::string& last_line() const { return last_; }
   /// Characters beyond column 80 on the line read last (they are never part of the line).
   bool last_line_was_cut() const { return cut_; }
+  /// A line read so far held a CR that ends no line (one not followed by LF): the mark of a
+  /// file whose lines end in CR alone, which reads as one long line.
+  bool saw_lone_cr() const { return lone_cr_; }
 
  private:
   bool fill();  // reads the next block; false at the end of the file
@@ -62,6 +65,7 @@ class InputFile {
   std::int64_t lines_ = 0;
   std::string last_;
   bool cut_ = false;
+  bool lone_cr_ = false;
 };
 
 }  // namespace corvane

@@ -80,6 +80,29 @@ class SystemPlatform : public Platform {
   bool console_failed_ = false;  // a console write has failed; the console takes nothing more
 };
 
+/// The platform of a reading that shows nothing (the check of an input): the folder of
+/// `outer`, a console that takes nothing, a keyboard that is never waited for and no output
+/// file. Error lines go to `errors` when given, else nowhere.
+class SilentPlatform : public Platform {
+ public:
+  explicit SilentPlatform(const Platform& outer, Platform* errors = nullptr) : errors_(errors) {
+    folder = outer.folder;
+    batch = true;
+    no_files = true;
+    no_console = true;
+  }
+  void console_write(std::string_view) override {}
+  void console_flush() override {}
+  bool keyboard_discard_line() override { return true; }
+  bool keyboard_is_terminal() const override { return false; }
+  void error_line(std::string_view line) override {
+    if (errors_ != nullptr) errors_->error_line(line);
+  }
+
+ private:
+  Platform* errors_;
+};
+
 /// A console and error stream captured in strings and a keyboard fed from given lines.
 class MemoryPlatform : public Platform {
  public:

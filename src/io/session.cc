@@ -20,10 +20,7 @@ std::string escaped_trimmed(std::string_view text) {
 
 // The line in hand as the stop and warning lines name it: "at line <n> of corvane_inp.txt:
 // "<its 80 columns without the trailing blanks>"".
-std::string line_place(const InputFile& in) {
-  return "at line " + std::to_string(in.line_number()) + " of " + kInputFile.file + ": \"" +
-         escaped_trimmed(in.last_line()) + "\"";
-}
+std::string line_place(const InputFile& in) { return input_line_place(in.line_number(), in.last_line()); }
 
 [[noreturn]] void throw_stop(const Session& s, std::string_view what, std::string where) {
   if (where.empty() && s.input != nullptr && s.input->line_number() > 0) {
@@ -31,7 +28,7 @@ std::string line_place(const InputFile& in) {
   } else if (where.empty() && s.element > 0) {
     where = "at " + element_place(s.m, s.element);
   }
-  throw Stop{std::string(what), std::move(where)};
+  throw Stop{std::string(what), std::move(where), s.input != nullptr ? s.input->line_number() : 0};
 }
 
 // The folder's absolute path, links resolved where the folder exists.
@@ -68,6 +65,15 @@ bool pause(Session& s, bool may_end) {
 }
 
 }  // namespace
+
+std::string input_line_place(std::int64_t line, std::string_view text) {
+  return "at line " + std::to_string(line) + " of " + kInputFile.file + ": \"" +
+         escaped_trimmed(text) + "\"";
+}
+
+std::string input_line_place(const Session& s) {
+  return s.input != nullptr && s.input->line_number() > 0 ? line_place(*s.input) : "";
+}
 
 std::string escaped(std::string_view text) {
   std::string q;

@@ -36,9 +36,14 @@ struct Session {
   // Where the run is, for the place a stop names on standard error.
   const InputFile* input = nullptr;  // the input file while it is read
   const char* section = nullptr;     // the section being read: "(LOAD)"
+  bool section_begun = false;        // its header line has been read
   std::int64_t element = 0;          // the element the element loops are at, 0 outside them
 
   SyskStore sysk_store = SyskStore::profile;
+  /// The equations are eliminated in a profile-reducing order (--reorder, solver/ordering.h).
+  bool reorder = false;
+  /// A numbering that makes the decomposition slow is noted on standard error (a run's).
+  bool numbering_note = false;
 
   // Values that are not finite (an infinity or a NaN): a number read from the input, one
   // of the solution or the member end forces, or a point of the deformed shape. Every output is written as always, each with a
@@ -74,9 +79,16 @@ struct Session {
 [[noreturn]] void stop_without_message(Session& s, std::string_view what,
                                        std::string where = {});
 
+/// The place of the input line in hand ("at line 12 of corvane_inp.txt: \"...\""), or ""
+/// when no input file is being read; kept for a stop that a later check of the line makes.
+std::string input_line_place(const Session& s);
+
 /// `text` as one line of plain text: a byte that is no printable ASCII character is written
 /// \xNN (a tab \t), a double quote and a backslash with a backslash before them.
 std::string escaped(std::string_view text);
+/// An input line as a stop names it: "at line <n> of corvane_inp.txt: "<text without its
+/// trailing blanks>"".
+std::string input_line_place(std::int64_t line, std::string_view text);
 /// A path as a message quotes it, on one line: a control character is written \n, \r, \t
 /// or \xNN and a backslash \\; every other byte (UTF-8 names included) stays as it is.
 std::string shown_path(std::string_view path);

@@ -4,7 +4,9 @@
 // channel; no stage ever calls exit().
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -14,6 +16,9 @@ namespace corvane {
 struct Stop {
   std::string what;
   std::string where;
+  /// The input file's lines read when the run stopped (0 outside the reading): lines up to
+  /// and including it have been seen by the readers.
+  std::int64_t lines_read = 0;
 
   /// "corvane: stopped: <what>, <where>".
   std::string line() const {
@@ -25,8 +30,13 @@ struct Stop {
 /// failure, memory exhaustion, a signal that ends the run. `text` is what follows
 /// "corvane: fatal: ", `status` the exit status (128 + the number of an ending signal).
 struct Fatal {
+  explicit Fatal(std::string text_, int status_ = 2) : text(std::move(text_)), status(status_) {}
+
   std::string text;
   int status = 2;
+  /// A line of plain words after the fatal line, "corvane: <note>", when there is more to
+  /// say (where the input file ended and what it lacks); empty when there is not.
+  std::string note;
 
   /// "corvane: fatal: <text>".
   std::string line() const { return "corvane: fatal: " + text; }

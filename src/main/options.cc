@@ -61,6 +61,12 @@ const Option kOptions[] = {
      "a folder name", enter_folder},
     {"--results", "", "", "also write corvane_res.json and three CSV tables of the results",
      "", set<&Options::results>},
+    {"--replace", "", "",
+     "remove the output files of an earlier run in the folder first (plain files only)", "",
+     set<&Options::replace>},
+    {"--reorder", "", "",
+     "eliminate the equations in an order that keeps SYSK small (any numbering runs fast)", "",
+     set<&Options::reorder>},
     {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
      "a whole number from 11 to 100000", set_stations},
 };

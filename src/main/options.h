@@ -16,6 +16,8 @@ struct Options {
   bool batch = false;    // --batch: the operator pauses do not wait for the keyboard
   bool check = false;    // --check: list what the input probably does not mean, run nothing
   bool results = false;  // --results: also write the results files (corvane_res.json, CSV)
+  bool replace = false;  // --replace: remove the output files of an earlier run first
+  bool reorder = false;  // --reorder: eliminate the equations in a profile-reducing order
   int stations = 11;     // --stations N: equally spaced stations per beam in them (and --results)
   /// -C DIR: the folder to run in; a later relative -C is taken within the earlier one.
   /// Empty when not given.

@@ -9,6 +9,8 @@
 #include "export/cg_def.h"
 #include "export/cg_ini.h"
 #include "input/echo_input.h"
+#include "input/lint.h"
+#include "main/earlier_run.h"
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
@@ -35,6 +37,13 @@ void input(Session& s) {
   read_input(s);
   s.reached = Reached::input;
   s.con.list({naming(" +----- closed ", kInputFile, " -----+")});
+  // What the check would find is not kept from a run: one line says how much and where the
+  // first is, before the analysis (the console and the files stay as they are).
+  if (s.keep_input) {
+    // The numbering's cost is the run's own note (or its order): it is not counted here.
+    const std::string note = findings_note(check_input(s, /*numbering=*/false));
+    if (!note.empty()) s.io.error_line(note);
+  }
 }
 
 void initial_cg_file(Session& s) {
@@ -143,6 +152,8 @@ void run_analysis(Session& s) {
 }
 
 int run_program(Platform& io, const Options& options) {
+  // The folder is to hold this run's files alone: an earlier run's go before anything is read.
+  if (options.replace) remove_earlier_outputs(io);
   // A results file in the way refuses the run before it starts, leaving every file as it is.
   if (options.results) {
     const std::string in_the_way = existing_results_file(io);
@@ -155,10 +166,12 @@ int run_program(Platform& io, const Options& options) {
   int status = 0;
   {
     Session s(io);
-    if (options.results) {
-      s.results_stations = options.stations;
-      s.keep_input = true;  // the results' input warnings come from the bytes the run read
-    }
+    s.reorder = options.reorder;
+    s.numbering_note = true;
+    // The check of the input (its note, the results' input warnings, the cause of a stop)
+    // walks the bytes the run read.
+    s.keep_input = true;
+    if (options.results) s.results_stations = options.stations;
     try {
       s.con.list({"***************************************************"});
       s.con.list({"  <corvane> Ver 18August2008 for 2D Frame Structures"});
@@ -173,8 +186,17 @@ int run_program(Platform& io, const Options& options) {
       // Every output is complete, but a value that is not finite makes its results invalid.
       if (s.input_not_finite || s.results_not_finite || s.shape_not_finite) status = 1;
     } catch (const Stop& st) {
-      // Beside the console's message, one line that says in plain words what and where.
-      io.error_line(st.line());
+      // Beside the console's message, one line that says in plain words what and where, and
+      // how the stop follows from an earlier line of the input when it does.
+      std::string line = st.line();
+      if (st.lines_read > 0 && s.keep_input) {
+        try {
+          const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
+          if (!cause.empty()) line += "; " + cause;
+        } catch (const std::bad_alloc&) {
+        }
+      }
+      io.error_line(line);
       status = 1;  // a failed run to whoever called it; console and files stay as they are
       // A stopped run's results belong beside the report it made: a run that made none (its
       // report, or another of its output files, was in the way or could not be made, or the
@@ -193,6 +215,7 @@ int run_program(Platform& io, const Options& options) {
       }
     } catch (const Fatal& f) {
       io.error_line(f.line());  // after the console records, flushed first
+      if (!f.note.empty()) io.error_line("corvane: " + f.note);
       status = f.status;
     } catch (const std::bad_alloc&) {
       io.error_line(Fatal::memory().line());  // a table was refused

@@ -20,9 +20,11 @@
 // the reactions, the stations and the results take it without a change.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "elements/span_loads.h"
 #include "model/table.h"
 
 namespace corvane {
@@ -35,6 +37,29 @@ struct PointLoad {
   int slot = 0;
   int eq = 0;
   double value = 0.0;
+};
+
+/// A load along beam member e as read: form "PNT", "PNTG", "PAT" or "PATG", the numbers as
+/// given (a, b, then three or four values), the load in member axes it makes, and the place
+/// of its input line.
+struct MemberLoadLine {
+  int e = 0;
+  std::string form;
+  double a = 0.0, b = 0.0;
+  double v[4] = {};
+  SpanLoad load;
+  std::string place;
+};
+/// A GRAV= line: the load per unit of weight in global axes.
+struct Gravity {
+  double gx = 0.0, gy = 0.0;
+  std::string place;
+};
+/// A DSP= line: slot k of node n held displaced by `value`.
+struct Prescribed {
+  int node = 0, slot = 0;
+  double value = 0.0;
+  std::string place;
 };
 
 /// One term of a linear combination: the factor and the case it multiplies.
@@ -60,12 +85,34 @@ struct LoadState {
   Table2<double> LCLLOAD;  // MENTS x 4, beam only: pa qa pb qb in member axes
   Table2<double> EQVLOAD;  // MENTS x 6, beam only: fixed-end forces PA QA MA PB QB MB
   std::vector<PointLoad> POINT_LOADS;
+  // The line forms beyond these (empty when the case has none): loads along members,
+  // self-weight and prescribed displacements as read; once the loads are completed every
+  // beam member's loads along it in member axes (its lines and its self-weight; MENTS
+  // entries when there are any), the prescribed value of every node slot (NODES × 3,
+  // node-major; when a DSP= is given) and the fixed-end forces of the released members
+  // before their condensation, in member axes (MENTS × 6; with releases). A combination
+  // takes each of them with its factor as it takes the tables above.
+  std::vector<MemberLoadLine> MEMBER_LOADS;
+  std::vector<Gravity> GRAVITY;
+  std::vector<Prescribed> PRESCRIBED;
+  std::vector<std::vector<SpanLoad>> SPANS;
+  std::vector<double> PRESCRIBED_AT;
+  std::vector<double> EQVHELD;
 
   // What the analysis makes of them.
   Table1<double> TTLDOF;    // NDOFS: computed degrees of freedom
   Table2<double> ENDFORCE;  // MENTS x NDOFEL: member end forces, global axes, DOF order
 
   bool combination() const { return !terms.empty(); }
+
+  /// The loads along beam member e in member axes, or nullptr when it has none.
+  const std::vector<SpanLoad>* spans(std::int64_t e) const {
+    return SPANS.empty() || SPANS[e - 1].empty() ? nullptr : &SPANS[e - 1];
+  }
+  /// The prescribed value of slot k of node n (0.0 when none is given).
+  double prescribed(std::int64_t n, int k) const {
+    return PRESCRIBED_AT.empty() ? 0.0 : PRESCRIBED_AT[(n - 1) * 3 + (k - 1)];
+  }
 
   /// Creates the element load tables (a beam model only; once MENTS is known).
   void size_loads(const Model& m);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/end_releases.h"
 #include "model/load_state.h"
 #include "model/table.h"
 
@@ -64,6 +65,9 @@ struct Model {
   Table1<double> RHS;             // NDOFS: right-hand side, then solution, of the state in hand
   Table1<std::int64_t> LSKYCOL;   // NDOFS: position in SYSK of the diagonal of column j
   Table1<double> SYSK;            // LSKYMAX: upper triangle, column by column
+  // The order of elimination (solver/ordering.h), with --reorder only; empty: the numbering.
+  Table1<int> IPLACE;             // NDOFS: the place of equation i in SYSK
+  Table1<int> IEQAT;              // NDOFS: the equation at place p of SYSK
 
   /// The family ELE_LIB names: "T2D_LIN" the truss bar, "B2D_LIN" the beam. The one place
   /// where the text is compared; every stage asks this.
@@ -83,6 +87,34 @@ struct Model {
   /// Case 1, the loads of (LOAD): the state every specified listing is written from.
   LoadState& case1() { return STATES.front(); }
   const LoadState& case1() const { return STATES.front(); }
+
+  // What the sections after (LOAD) give the model, the same in every load case; all empty
+  // for a model that uses none of them.
+  // An SPR= line: a spring of stiffness k on slot `slot` of node `node`.
+  struct Spring {
+    int node = 0, slot = 0;
+    double k = 0.0;
+  };
+  // A SKEW= line: node n's slots refer to axes turned by `degrees` counter-clockwise.
+  struct Skew {
+    int node = 0;
+    double degrees = 0.0, cos = 1.0, sin = 0.0;
+  };
+  std::vector<Spring> SPRINGS;
+  std::vector<Skew> SKEWS;
+  std::vector<int> SKEW_OF;           // NODES entries (index into SKEWS or −1) with a SKEW=
+  std::vector<Releases> RELEASES;     // MENTS entries once a (RELEASE) section is read
+  std::vector<double> WEIGHT;         // NSECTS entries once a (WEIGHT) section is read
+  std::vector<unsigned char> WEIGHT_GIVEN;  // 1 where (WEIGHT) gave the type a weight
+
+  /// The releases of element e (none without a (RELEASE) section).
+  const Releases* releases(std::int64_t e) const {
+    return RELEASES.empty() || !RELEASES[e - 1].any() ? nullptr : &RELEASES[e - 1];
+  }
+  /// The skew of node n, or nullptr when its slots are the global ones.
+  const Skew* skew(std::int64_t n) const {
+    return SKEW_OF.empty() || SKEW_OF[n - 1] < 0 ? nullptr : &SKEWS[SKEW_OF[n - 1]];
+  }
 
   /// Creates and clears the node, element and section tables and case 1's element load
   /// tables (end of (SYSTEM)).

@@ -9,13 +9,16 @@
 
 namespace corvane {
 
-InternalForces MemberStatics::at(double x) const {
+InternalForces MemberStatics::at(double x, bool with_point) const {
   const double dp = (pb - pa) / L;  // slope of the intensities
   const double dq = (qb - qa) / L;
   InternalForces f;
   f.N = -nA - (pa * x + 0.5 * dp * x * x);
   f.V = vA + (qa * x + 0.5 * dq * x * x);
   f.M = -mA + vA * x + (0.5 * qa * x * x + dq * x * x * x / 6.0);
+  if (spans != nullptr) {
+    for (const SpanLoad& w : *spans) add_span_internal_forces(w, x, with_point, f.N, f.V, f.M);
+  }
   return f;
 }
 
@@ -68,8 +71,12 @@ double zero_of_linear(double a, double b, double L) {
 // The deflection of beam c across the chord of its deformed shape: the curve the deformed CG
 // file draws less the straight line between its ends.
 double chord_deflection(const MemberCurve& c, double x) {
-  return def_hermite(c.L, c.vA, c.thA, c.vB, c.thB, x) + def_trload(c.EI, c.L, c.qa, c.qb, x) -
-         def_axial(c.L, c.vA, c.vB, x);
+  const double d = def_hermite(c.L, c.vA, c.thA, c.vB, c.thB, x) +
+                   def_trload(c.EI, c.L, c.qa, c.qb, x) - def_axial(c.L, c.vA, c.vB, x);
+  if (c.spans == nullptr) return d;
+  double u = 0.0, v = 0.0;
+  add_spans_shape(c, x, u, v);
+  return d + v;
 }
 
 // A golden-section search for the extreme of the deflection (the largest when `sign` is +1,
@@ -123,6 +130,69 @@ void refine_deflection(const MemberCurve& c, const double a[2], const double b[2
   down.finish(c, d.min, d.at_min);
 }
 
+// The stations of a beam with loads along it: the grid, both sides of every point load, the
+// ends of every partial load, and where V changes sign between them (found by bisection
+// in each stretch where V is smooth, on both halves of the stretch, which holds the two
+// roots a quadratic may have there).
+void span_stations(const MemberStatics& st, int grid, std::vector<Station>& out) {
+  std::vector<Station> xs;
+  for (int i = 0; i < grid; ++i) xs.push_back({i == grid - 1 ? st.L : i * st.L / (grid - 1)});
+  for (const SpanLoad& w : *st.spans) {
+    if (w.point) {
+      Station before{w.a};
+      before.before_point = true;
+      xs.push_back(before);
+      xs.push_back({w.a});
+    } else {
+      xs.push_back({w.a});
+      xs.push_back({w.b});
+    }
+  }
+  const auto order = [](const Station& p, const Station& q) {
+    return p.x < q.x || (p.x == q.x && p.before_point && !q.before_point);
+  };
+  std::sort(xs.begin(), xs.end(), order);
+  xs.erase(std::unique(xs.begin(), xs.end(),
+                       [](const Station& p, const Station& q) {
+                         return p.x == q.x && p.before_point == q.before_point;
+                       }),
+           xs.end());
+  const auto V = [&](double x) { return st.at(x, false).V; };
+  const auto root = [&](double a, double b, double va) {
+    for (int k = 0; k < 100 && a < b; ++k) {
+      const double mid = 0.5 * (a + b);
+      if (mid <= a || mid >= b) break;
+      const double vm = V(mid);
+      if ((vm < 0.0) == (va < 0.0)) {
+        a = mid;
+        va = vm;
+      } else {
+        b = mid;
+      }
+    }
+    return 0.5 * (a + b);
+  };
+  std::vector<Station> zeros;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    const double a = xs[i].x, b = xs[i + 1].x;
+    if (!(b > a)) continue;
+    // Just inside the stretch, past any point load at a and short of any at b.
+    const double m = 0.5 * (a + b);
+    const double ends[3] = {a, m, b};
+    for (int h = 0; h < 2; ++h) {
+      const double lo = ends[h], hi = ends[h + 1];
+      const double vl = h == 0 ? st.at(lo, true).V : V(lo), vh = V(hi);
+      if ((vl < 0.0 && vh > 0.0) || (vl > 0.0 && vh < 0.0)) {
+        const double x = root(lo, hi, vl);
+        if (x > a && x < b) zeros.push_back({x});
+      }
+    }
+  }
+  xs.insert(xs.end(), zeros.begin(), zeros.end());
+  std::sort(xs.begin(), xs.end(), order);
+  out = xs;
+}
+
 // The relative miss of `reached` against `wanted`, measured against `scale`.
 double miss(double reached, double wanted, double scale) {
   const double d = std::fabs(reached - wanted);
@@ -131,7 +201,8 @@ double miss(double reached, double wanted, double scale) {
 
 }  // namespace
 
-void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r) {
+void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
+                   MemberResult& r) {
   const double* global = &ls.ENDFORCE(e, 1);
   const bool beam = m.family() == Family::beam;
   r.dofs = m.NDOFEL;
@@ -164,10 +235,14 @@ void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberR
     st.pb = c.pb;
     st.qa = c.qa;
     st.qb = c.qb;
+    st.spans = c.spans;
   }
 
   r.stations.clear();
   if (!beam) grid = 2;
+  if (st.spans != nullptr) {
+    span_stations(st, grid, r.stations);
+  } else {
   double zeros[2];
   const int nz = beam ? st.shear_sign_changes(zeros) : 0;
   int z = 0;
@@ -180,8 +255,9 @@ void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberR
     }
     r.stations.push_back({x});
   }
+  }
   for (Station& s : r.stations) {
-    const InternalForces f = st.at(s.x);
+    const InternalForces f = st.at(s.x, !s.before_point);
     s.N = f.N;
     if (beam) {
       s.V = f.V;
@@ -219,18 +295,39 @@ void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberR
     refine_deflection(c, a, b, r.deflection);
   }
 
-  // Closure at B, each quantity against the sizes of the terms that make it up.
+  // Closure at B. Each miss is measured against the member's own force scale, which no
+  // round-off reaches: its end forces and load resultants together for N and V (so that the
+  // shear of a member carrying only axial load is measured against that load), that scale
+  // times the length plus the end moments for M; and never against less than a thousandth
+  // of the structure's force scale (so that a link that carries nothing does not measure
+  // round-off against round-off).
   const InternalForces b = st.at(c.L);
   const double L = c.L;
+  double own = 0.5 * L * (std::fabs(st.pa) + std::fabs(st.pb) + std::fabs(st.qa) + std::fabs(st.qb));
+  for (int end = 0; end < 2; ++end) {
+    own += std::fabs(r.local[end * per_end]) + std::fabs(r.local[end * per_end + 1]);
+  }
+  double couples = 0.0;  // the point moments along the member
+  if (st.spans != nullptr) {
+    for (const SpanLoad& w : *st.spans) {
+      if (w.point) {
+        own += std::fabs(w.fx) + std::fabs(w.fy);
+        couples += std::fabs(w.m);
+      } else {
+        own += 0.5 * (w.b - w.a) *
+               (std::fabs(w.pa) + std::fabs(w.pb) + std::fabs(w.qa) + std::fabs(w.qb));
+      }
+    }
+  }
+  const double floor = kClosureFloor * structure_scale;
+  const double force_scale = std::fmax(own, floor);
   const double nB = r.local[per_end];
-  const double sn = std::fabs(st.nA) + std::fabs(nB) + 0.5 * L * (std::fabs(st.pa) + std::fabs(st.pb));
-  r.closure = miss(b.N, nB, sn);
+  r.closure = miss(b.N, nB, force_scale);
   if (beam) {
     const double vB = r.local[4], mB = r.local[5];
-    const double sq = 0.5 * L * (std::fabs(st.qa) + std::fabs(st.qb));
-    const double sv = std::fabs(st.vA) + std::fabs(vB) + sq;
-    const double sm = std::fabs(st.mA) + std::fabs(mB) + L * (std::fabs(st.vA) + sq);
-    r.closure = std::max({r.closure, miss(b.V, -vB, sv), miss(b.M, mB, sm)});
+    const double moment_scale =
+        std::fmax(own * L + std::fabs(st.mA) + std::fabs(mB) + couples, floor * L);
+    r.closure = std::max({r.closure, miss(b.V, -vB, force_scale), miss(b.M, mB, moment_scale)});
   }
 }
 

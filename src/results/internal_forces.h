@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "elements/span_loads.h"
 #include "model/model.h"
 
 namespace corvane {
@@ -32,9 +33,11 @@ struct MemberStatics {
   double L = 0.0;
   double nA = 0.0, vA = 0.0, mA = 0.0;
   double pa = 0.0, pb = 0.0, qa = 0.0, qb = 0.0;
+  const std::vector<SpanLoad>* spans = nullptr;  // loads along part of the member, or none
 
-  /// The internal forces at distance x from A.
-  InternalForces at(double x) const;
+  /// The internal forces at distance x from A; a point load at exactly x counts when
+  /// `with_point` is true (the station just past it).
+  InternalForces at(double x, bool with_point = true) const;
   /// The points strictly between A and B where V changes sign, in increasing order; returns
   /// how many (0, 1 or 2) were written to `x`.
   int shear_sign_changes(double x[2]) const;
@@ -45,6 +48,7 @@ struct Station {
   double x = 0.0;
   double N = 0.0, V = 0.0, M = 0.0;
   double deflection = 0.0;  // across the chord of the deformed member, towards local +y
+  bool before_point = false;  // at a point load, without it (the station just before it)
 };
 
 /// The largest and the smallest value of a quantity along a member and where they are.
@@ -60,13 +64,21 @@ struct MemberResult {
   double local[6] = {};   // the same in member axes
   std::vector<Station> stations;
   Extreme N, V, M, deflection;
-  double closure = 0.0;  // largest relative miss at B of N, V and M against the end forces
+  double closure = 0.0;  // largest relative miss at B of N, V and M against the member's scale
 };
+
+/// The closure of a member is measured against no less than this fraction of the structure's
+/// force scale (its largest load or reaction).
+inline constexpr double kClosureFloor = 1e-3;
 
 /// Fills `r` for element e of load state `ls` of a solved model from the state's end forces
 /// (ENDFORCE, global axes): `grid` equally spaced stations from A to B (both ends included; at least
-/// 2), and for a beam also every point where V changes sign. A truss bar has one station at
-/// each end, with V, M and the deflection 0. `r` is reused from member to member.
-void member_result(const Model& m, const LoadState& ls, int e, int grid, MemberResult& r);
+/// 2), and for a beam also every point where V changes sign, the ends of every partial load
+/// and two stations at every point load, the first without it and the second with it. A truss
+/// bar has one station at each end, with V, M and the deflection 0. `structure_scale` is the
+/// structure's force scale (Supports::force_scale), which the closure's scale never falls
+/// below a fraction of. `r` is reused from member to member.
+void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
+                   MemberResult& r);
 
 }  // namespace corvane

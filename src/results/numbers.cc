@@ -237,10 +237,60 @@ void append_int(std::string& out, long long v) {
   out.append(buf, r.ptr);
 }
 
-void append_json_string(std::string& out, std::string_view utf8) {
+std::size_t utf8_sequence(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned c = b(0);
+  if (c < 0x80) return 1;
+  // The second byte's range depends on the first (no overlong form, no surrogate, nothing
+  // above U+10FFFF); every later byte is 80..BF.
+  std::size_t n = 0;
+  unsigned lo = 0x80, hi = 0xbf;
+  if (c >= 0xc2 && c <= 0xdf) {
+    n = 2;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+    if (c == 0xe0) lo = 0xa0;
+    if (c == 0xed) hi = 0x9f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+    if (c == 0xf0) lo = 0x90;
+    if (c == 0xf4) hi = 0x8f;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i) {
+    if (b(i) < 0x80 || b(i) > 0xbf) return 0;
+  }
+  return n;
+}
+
+namespace {
+
+// The Shift-JIS character at the start of `s` that is no UTF-8, in UTF-8 ("" when there is
+// none), and how many bytes it takes.
+std::string shift_jis_character(std::string_view s, std::size_t& taken) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  taken = 1;
+  if (c >= 0xa1 && c <= 0xdf) return shift_jis_to_utf8(s.substr(0, 1));  // half-width kana
+  const bool lead = (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
+  if (!lead || s.size() < 2) return "";
+  const auto t = static_cast<unsigned char>(s[1]);
+  if (t < 0x40 || t == 0x7f || t > 0xfc) return "";
+  std::string text = shift_jis_to_utf8(s.substr(0, 2));
+  if (text.empty() || text.find("\xef\xbf\xbd") != std::string::npos) return "";  // U+FFFD
+  taken = 2;
+  return text;
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
   static const char hex[] = "0123456789abcdef";
   out += '"';
-  for (const char ch : utf8) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -251,9 +301,26 @@ void append_json_string(std::string& out, std::string_view utf8) {
       out += "\\u00";
       out += hex[c >> 4];
       out += hex[c & 15];
-    } else {
+    } else if (c < 0x80) {
       out += ch;
+    } else if (const std::size_t n = utf8_sequence(text.substr(i)); n > 0) {
+      out.append(text, i, n);
+      i += n;
+      continue;
+    } else {
+      std::size_t taken = 1;
+      const std::string decoded = shift_jis_character(text.substr(i), taken);
+      if (!decoded.empty()) {
+        out += decoded;
+        i += taken;
+        continue;
+      }
+      static const char upper[] = "0123456789ABCDEF";
+      out += "\\\\x";
+      out += upper[c >> 4];
+      out += upper[c & 15];
     }
+    ++i;
   }
   out += '"';
 }

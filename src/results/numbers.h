@@ -24,8 +24,14 @@ bool append_double(std::string& out, double v);
 void append_json_number(std::string& out, double v);
 /// Appends a decimal integer.
 void append_int(std::string& out, long long v);
-/// Appends `utf8` as a JSON string literal, quotes included.
-void append_json_string(std::string& out, std::string_view utf8);
+/// Appends `text` as a JSON string literal, quotes included, always well-formed UTF-8
+/// whatever bytes `text` holds: a well-formed UTF-8 sequence stays as it is; of the other
+/// bytes, a Shift-JIS character (a lead and a trail byte, or a half-width katakana) is
+/// decoded, and any byte left is written as the four characters \xNN (in JSON "\\xNN").
+void append_json_string(std::string& out, std::string_view text);
+/// The length of the well-formed UTF-8 sequence at the start of `s` (1 to 4), 0 when `s`
+/// does not begin with one (an overlong form, a surrogate, a cut sequence, a stray byte).
+std::size_t utf8_sequence(std::string_view s);
 /// The text of Shift-JIS (code page 932) bytes in UTF-8; a byte that begins no character
 /// becomes U+FFFD.
 std::string shift_jis_to_utf8(std::string_view bytes);

@@ -6,7 +6,9 @@
 #include "elements/element.h"
 #include "elements/member_axes.h"
 #include "elements/post_sysk.h"
+#include "elements/span_loads.h"
 #include "io/process.h"
+#include "results/internal_forces.h"
 
 namespace corvane {
 
@@ -31,7 +33,7 @@ void node_displacements(const Model& m, const LoadState& ls, Supports& r) {
     }
   } else {
     for (std::int64_t n = 1; n <= m.NODES; ++n) {
-      for (int k = 0; k < ns; ++k) r.displacement[(n - 1) * 3 + k] = dof_value(m, ls, m.NEQNOD(n, k + 1));
+      for (int k = 0; k < ns; ++k) r.displacement[(n - 1) * 3 + k] = node_value(m, ls, n, k + 1);
     }
   }
 }
@@ -76,6 +78,42 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
       r.reaction[(p.node - 1) * 3 + (p.slot - 1)] -= p.value;
     }
   }
+  // A spring's force −k·u is the reaction of its slot, and part of K·u.
+  for (const Model::Spring& sp : m.SPRINGS) {
+    const int q = m.NEQNOD(sp.node, sp.slot);
+    const double u = dof_value(m, ls, q);
+    const std::size_t at = (sp.node - 1) * 3 + (sp.slot - 1);
+    r.reaction[at] -= sp.k * u;
+    r.restrained[at] = 1;
+    ku[q] += sp.k * u;
+  }
+
+  // The structure's force scale: concentrated forces, member load resultants, reactions.
+  double scale = 0.0;
+  for (const PointLoad& p : ls.POINT_LOADS) {
+    if (p.slot == 1 || p.slot == 2) scale = std::fmax(scale, std::fabs(p.value));
+  }
+  if (m.family() == Family::beam) {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      const MemberAxes g = member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2));
+      double sum = 0.0;
+      for (int k = 1; k <= 4; ++k) sum += std::fabs(ls.GBLLOAD(e, k)) + std::fabs(ls.LCLLOAD(e, k));
+      scale = std::fmax(scale, 0.5 * g.L * sum);
+      if (const std::vector<SpanLoad>* spans = ls.spans(e)) {
+        for (const SpanLoad& w : *spans) {
+          const double size =
+              w.point ? std::fmax(std::fabs(w.fx), std::fabs(w.fy))
+                      : 0.5 * (w.b - w.a) * (std::fabs(w.pa) + std::fabs(w.pb) +
+                                             std::fabs(w.qa) + std::fabs(w.qb));
+          scale = std::fmax(scale, size);
+        }
+      }
+    }
+  }
+  for (std::size_t at = 0; at < nodes3; ++at) {
+    if (at % 3 < 2) scale = std::fmax(scale, std::fabs(r.reaction[at]));
+  }
+  r.force_scale = scale;
 
   double worst = 0.0, size = 0.0;
   r.residual_equation = 0;
@@ -97,17 +135,30 @@ struct Balance {
   double fx = 0.0, fy = 0.0, mz = 0.0;
   double sf = 0.0, sm = 0.0;
 
-  // A force (fx, fy) and a moment mz acting at (x, y); `load` adds its size to the scales.
-  void add(double x, double y, double px, double py, double pm, bool load) {
+  // A force (fx, fy) and a moment mz acting at (x, y), a load or a reaction.
+  void add(double x, double y, double px, double py, double pm) {
     fx += px;
     fy += py;
     mz += x * py - y * px + pm;
-    if (load) {
-      sf += std::fabs(px) + std::fabs(py);
-      sm += std::fabs(x * py) + std::fabs(y * px) + std::fabs(pm);
-    }
+    sf += std::fabs(px) + std::fabs(py);
+    sm += std::fabs(x * py) + std::fabs(y * px) + std::fabs(pm);
   }
 };
+
+// A load along a member from the point (XA, YA) with direction (c, s), in member axes: a
+// point force and moment, or a partial load as its resultant along and across the axis at
+// its start with the first moment of the transverse part about it (exact for a linear
+// intensity) as a couple.
+void add_span_load(Balance& b, double XA, double YA, double c, double s, const SpanLoad& w) {
+  double fx = w.fx, fy = w.fy, m = w.m;
+  if (!w.point) {
+    const double l = w.b - w.a;
+    fx = 0.5 * l * (w.pa + w.pb);
+    fy = 0.5 * l * (w.qa + w.qb);
+    m = l * l * (w.qa + 2.0 * w.qb) / 6.0;
+  }
+  b.add(XA + c * w.a, YA + s * w.a, c * fx - s * fy, s * fx + c * fy, m);
+}
 
 // For every equation, the node and slot of the first element end that carries it (node 0
 // when none does): where a load given by its equation (element form) acts.
@@ -144,8 +195,7 @@ Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r) 
     }
     if (node < 1 || slot < 1 || slot > ns) continue;  // a moment on a truss node acts on nothing
     const double x = m.XYNODE(node, 1), y = m.XYNODE(node, 2);
-    b.add(x, y, slot == 1 ? p.value : 0.0, slot == 2 ? p.value : 0.0, slot == 3 ? p.value : 0.0,
-          true);
+    b.add(x, y, slot == 1 ? p.value : 0.0, slot == 2 ? p.value : 0.0, slot == 3 ? p.value : 0.0);
   }
   // Distributed loads: global intensities per unit length, linear from A to B; their
   // resultant acts at A, plus the moment of its first moment along the axis.
@@ -164,18 +214,27 @@ Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r) 
       const double Fx = 0.5 * L * (gx[0] + gx[1]), Fy = 0.5 * L * (gy[0] + gy[1]);
       const double Sx = L * L * (gx[0] + 2.0 * gx[1]) / 6.0;
       const double Sy = L * L * (gy[0] + 2.0 * gy[1]) / 6.0;
-      b.add(m.XYNODE(a, 1), m.XYNODE(a, 2), Fx, Fy, c * Sy - s * Sx, true);
+      b.add(m.XYNODE(a, 1), m.XYNODE(a, 2), Fx, Fy, c * Sy - s * Sx);
+      // Loads along part of the member (and its self-weight): each force where it acts.
+      if (const std::vector<SpanLoad>* spans = ls.spans(e)) {
+        for (const SpanLoad& w : *spans) add_span_load(b, m.XYNODE(a, 1), m.XYNODE(a, 2), c, s, w);
+      }
     }
   }
+  double reach = 0.0;  // the structure's reach from the origin, the arm of its moments
   for (std::int64_t n = 1; n <= m.NODES; ++n) {
     const double* R = &r.reaction[(n - 1) * 3];
-    b.add(m.XYNODE(n, 1), m.XYNODE(n, 2), R[0], R[1], ns == 3 ? R[2] : 0.0, false);
+    const double x = m.XYNODE(n, 1), y = m.XYNODE(n, 2);
+    b.add(x, y, R[0], R[1], ns == 3 ? R[2] : 0.0);
+    reach = std::fmax(reach, std::fabs(x) + std::fabs(y));
   }
   Equilibrium q;
   q.fx = b.fx;
   q.fy = b.fy;
   q.mz = b.mz;
-  const double rf = b.sf > 0.0 ? 1.0 / b.sf : 1.0, rm = b.sm > 0.0 ? 1.0 / b.sm : 1.0;
+  const double sf = std::fmax(b.sf, kClosureFloor * r.force_scale);
+  const double sm = std::fmax(b.sm, kClosureFloor * r.force_scale * reach);
+  const double rf = sf > 0.0 ? 1.0 / sf : 1.0, rm = sm > 0.0 ? 1.0 / sm : 1.0;
   q.relative = std::fmax(std::fabs(b.fx) * rf, std::fmax(std::fabs(b.fy) * rf, std::fabs(b.mz) * rm));
   if (std::isnan(b.fx + b.fy + b.mz)) q.relative = b.fx + b.fy + b.mz;
   return q;

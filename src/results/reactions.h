@@ -26,6 +26,9 @@ struct Supports {
   std::vector<unsigned char> restrained;   // NODES × 3: 1 where the slot has a reaction
   double residual = 0.0;   // largest |K·u − P| over the equations, relative to the largest |P|
   int residual_equation = 0;  // where it is largest (0 when there is no equation)
+  // The structure's force scale: its largest load (a concentrated force, or the resultant
+  // of a member's distributed load) or reaction force.
+  double force_scale = 0.0;
 
   double end_force(std::int64_t e, int i) const { return end_forces[(e - 1) * 6 + (i - 1)]; }
 };
@@ -42,7 +45,11 @@ void supports(Session& s, const LoadState& ls, Supports& r);
 
 /// The balance of the whole structure: applied nodal loads, the resultants of the
 /// distributed loads and the reactions, in X, Y and as a moment about the origin. Each
-/// relative value is the sum divided by the sum of the sizes of the loads' own terms.
+/// relative value is the sum divided by the sum of the sizes of all its terms, loads and
+/// reactions alike (for the moment, |x·Fy| + |y·Fx| + |M| of each), and never by less than
+/// a thousandth of the structure's force scale (times the structure's reach from the origin
+/// for the moment), so that terms made small by round-off (a node at x = 1e-8 from polar
+/// coordinates) do not make a miss of round-off look large.
 struct Equilibrium {
   double fx = 0.0, fy = 0.0, mz = 0.0;
   double relative = 0.0;  // the largest of the three relative sums

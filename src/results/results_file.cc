@@ -453,7 +453,7 @@ struct ElementPass {
     for (std::int64_t e = c * piece + 1; e <= last; ++e) {
       end_if_interrupted();  // a signal ends the run between elements
       if (forces) {
-        member_result(m, m.case1(), static_cast<int>(e), stations, r);
+        member_result(m, m.case1(), static_cast<int>(e), stations, sup.force_scale, r);
         closures.push_back(r.closure);
       }
       write_element(t, m, e, forces ? &r : nullptr);

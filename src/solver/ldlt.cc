@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "io/report.h"
 #include "model/thresholds.h"
+#include "solver/ordering.h"
 #include "solver/profile_ldlt.h"
 #include "solver/reference_ldlt.h"
 #include "solver/profile.h"
@@ -26,9 +28,11 @@ constexpr const char* kSingular =
     "!\x93\xfc\x97\xcd\x83\x66\x81\x5b\x83\x5e\x82\xf0\x83\x60\x83\x46\x83\x62\x83\x4e\x82\xb9"
     "\x82\xe6.";
 
-// A zero pivot: the console record, the report record, and the stop. SYSK stays as it is,
-// partly decomposed.
-[[noreturn]] void zero_pivot(Session& s, std::int64_t i) {
+// A zero pivot at row `row` of the store, the equation i: the console record, the report
+// record, and the stop. SYSK stays as it is, partly decomposed. Equation 1 has a record of
+// its own, as its pivot has a test of its own.
+[[noreturn]] void zero_pivot(Session& s, std::int64_t row) {
+  const std::int64_t i = equation_at(s.m, row);
   if (i == 1) {
     s.con.list({i, "...error! zero pivot in LDLT"});
   } else {
@@ -44,8 +48,10 @@ constexpr const char* kSingular =
                        equation_place(s.m, i));
 }
 
-// The warning on the first pivot that has lost its digits; the run goes on.
-void lost_digits(Session& s, std::int64_t i) {
+// The warning on the first pivot that has lost its digits, at row `row` of the store; the
+// run goes on.
+void lost_digits(Session& s, std::int64_t row) {
+  const std::int64_t i = equation_at(s.m, row);
   s.io.error_line("corvane: warning: equation " + std::to_string(i) +
                   " is singular to working precision; the results are not reliable");
 }
@@ -56,12 +62,12 @@ void negative_pivots(Session& s, int nneg) {
     open_outfile(s);
     s.out.list({" warning: negative diagonals in [D]! "});
     close_outfile(s);
-    std::int64_t first = 1;  // the first equation whose pivot is negative
+    std::int64_t first = 1;  // the first row of the store whose pivot is negative
     while (first < s.m.NDOFS && !(s.m.SYSK(s.m.LSKYCOL(first)) < 0.0)) ++first;
     stop(s, "  warning: negative pivot(s) in LDLT-decomposition",
          "the stiffness matrix is not positive definite: " + std::to_string(nneg) +
              " negative pivot(s) (a mechanism hidden by rounding, or a negative EA or EI)",
-         "the first " + equation_place(s.m, first));
+         "the first " + equation_place(s.m, equation_at(s.m, first)));
   }
 }
 
@@ -86,9 +92,22 @@ void ldlt(Session& s, int idec, int isol, int& nneg) {
     if (reference) {
       solve_reference(s.m);
     } else {
-      solve_profile(s.m);
+      solve(s, s.m.RHS.data());
     }
   }
+}
+
+void solve(Session& s, double* rhs) {
+  Model& m = s.m;
+  if (m.IPLACE.size() == 0) {
+    solve_profile(m, rhs);
+    return;
+  }
+  const std::int64_t n = m.NDOFS;
+  std::vector<double> r(static_cast<std::size_t>(n));
+  for (std::int64_t q = 1; q <= n; ++q) r[m.IPLACE(q) - 1] = rhs[q - 1];
+  solve_profile(m, r.data());
+  for (std::int64_t q = 1; q <= n; ++q) rhs[q - 1] = r[m.IPLACE(q) - 1];
 }
 
 void list_factors(Session& s) {

@@ -9,6 +9,10 @@ namespace corvane {
 /// Decomposes SYSK when idec is not 0 (setting nneg to the number of negative pivots), then
 /// solves RHS when isol is not 0.
 void ldlt(Session& s, int idec, int isol, int& nneg);
+/// Solves one right-hand side in place with the factors on the profile store: rhs[q - 1] is
+/// the entry of equation q, before and after; it goes in and out through the order of
+/// elimination. Any number of right-hand sides may be solved on one decomposition.
+void solve(Session& s, double* rhs);
 
 /// Writes the report block of the factors in SYSK: its heading and the entries of magnitude
 /// 1.0E-16 (single precision) or more, the diagonal as D, the others as LT.

@@ -9,6 +9,7 @@
 
 #include "io/report.h"
 #include "model/thresholds.h"
+#include "solver/ordering.h"
 
 namespace corvane {
 
@@ -18,12 +19,18 @@ namespace {
 // the elements before LSKYCOL is written (see size_profile).
 constexpr std::int64_t kTallStore = std::int64_t{1} << 24;
 
-// The smallest equation of element e in 1..NDOFS, NDOFS + 1 when it has none.
+// The place in SYSK of equation k of element e, 0 when it takes no part (outside 1..NDOFS).
+std::int64_t place_in(const Model& m, std::int64_t e, std::int64_t k) {
+  const std::int64_t q = m.NEQELE(e, k);
+  return q >= 1 && q <= m.NDOFS ? place_of(m, q) : 0;
+}
+
+// The smallest place of the equations of element e, NDOFS + 1 when it has none.
 std::int64_t lowest_equation(const Model& m, std::int64_t e) {
   std::int64_t low = m.NDOFS + std::int64_t{1};
   for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
-    const std::int64_t q = m.NEQELE(e, k);
-    if (q >= 1 && q <= m.NDOFS) low = std::min(low, q);
+    const std::int64_t q = place_in(m, e, k);
+    if (q >= 1) low = std::min(low, q);
   }
   return low;
 }
@@ -36,8 +43,8 @@ std::int64_t profile_size(const Model& m) {
   for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
     const std::int64_t low = lowest_equation(m, e);
     for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
-      const std::int64_t q = m.NEQELE(e, k);
-      if (q >= 1 && q <= n && low < q) tops.emplace_back(q, low);
+      const std::int64_t q = place_in(m, e, k);
+      if (q >= 1 && low < q) tops.emplace_back(q, low);
     }
   }
   std::sort(tops.begin(), tops.end());  // the first pair of a column holds its top
@@ -61,8 +68,8 @@ void size_profile(Model& m) {
   for (std::int64_t e = 1; e <= m.NEQELE.rows(); ++e) {
     const std::int64_t low = lowest_equation(m, e);
     for (std::int64_t k = 1; k <= m.NEQELE.cols(); ++k) {
-      const std::int64_t q = m.NEQELE(e, k);
-      if (q >= 1 && q <= n && low < m.LSKYCOL(q)) m.LSKYCOL(q) = low;
+      const std::int64_t q = place_in(m, e, k);
+      if (q >= 1 && low < m.LSKYCOL(q)) m.LSKYCOL(q) = low;
     }
   }
   std::int64_t next = 1;
@@ -115,12 +122,10 @@ std::int64_t lsky_swap(Session& s, std::int64_t i, std::int64_t k) {
     stop_without_message(s, "an element names an equation " + std::to_string(k) +
                                 " outside 1 ... NDOFS = " + std::to_string(m.NDOFS));
   }
-  std::int64_t j = i;
-  std::int64_t c = k;
-  if (i > k) {
-    j = k;
-    c = i;
-  }
+  // The entry of the two equations sits at their places in the order of elimination.
+  std::int64_t j = place_of(m, i);
+  std::int64_t c = place_of(m, k);
+  if (j > c) std::swap(j, c);
   const std::int64_t p = m.LSKYCOL(c) + c - j;
   // The profile holds every pair of one element's equations, so the assembly never asks for
   // an entry above a top; one that did would find no room in the table either.

@@ -19,8 +19,9 @@
 namespace corvane {
 
 /// Fills LSKYCOL (which must exist with NDOFS entries) from the element equation numbers
-/// NEQELE, sets LSKYMAX to the sum of the column heights and creates SYSK with that many
-/// entries. Equation numbers outside 1..NDOFS take no part (the assembly stops on them).
+/// NEQELE, each at its place in the order of elimination (solver/ordering.h), sets LSKYMAX
+/// to the sum of the column heights and creates SYSK with that many entries. Equation
+/// numbers outside 1..NDOFS take no part (the assembly stops on them).
 void size_profile(Model& m);
 
 /// Fills LSKYCOL (which must exist with NDOFS entries) for SYSK at full height, every top row

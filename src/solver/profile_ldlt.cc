@@ -35,6 +35,7 @@
 
 
 #include "io/process.h"
+#include "solver/ordering.h"
 #include "solver/profile.h"
 
 namespace corvane {
@@ -54,7 +55,8 @@ constexpr double kTermsPerThread = 2.0e7;
 
 // SYSK seen by rows and columns: entry (i, j), top(j) <= i <= j, is a[off[j] - i].
 struct Profile {
-  explicit Profile(Model& m) : a(m.SYSK.data()), n(m.NDOFS), off(n + 2), top(n + 2) {
+  explicit Profile(Model& m)
+      : a(m.SYSK.data()), n(m.NDOFS), first(n >= 1 ? place_of(m, 1) : 1), off(n + 2), top(n + 2) {
     for (std::int64_t j = 1; j <= n; ++j) {
       off[j] = m.LSKYCOL(j) - 1 + j;
       top[j] = column_top(m, j);
@@ -64,6 +66,7 @@ struct Profile {
 
   double* a;
   std::int64_t n;
+  std::int64_t first;  // the row of equation 1, whose pivot has a test of its own
   std::vector<std::int64_t> off;
   std::vector<std::int64_t> top;
 };
@@ -359,12 +362,16 @@ __attribute__((always_inline)) inline bool block(Shared& sh, Buffers& buf, std::
       d = plain_column(p, i, k);
     }
     Pivots& out = sh.out;
-    if (i == 1) {
+    if (i == p.first) {
       // Written so that a pivot that is not a number is a zero pivot too.
-      if (!(std::fabs(d) > kFirstPivotMin)) out.zero_row = 1;
+      if (!(std::fabs(d) > kFirstPivotMin)) out.zero_row = i;
     } else if (d == 0.0 || std::isnan(d)) {
       out.zero_row = i;
-    } else if (out.lost_row == 0 && std::fabs(d) <= kLostDigits * std::fabs(bl.kb_row(i)[c0])) {
+    }
+    // The first row's pivot is its diagonal entry and has lost nothing; equation 1 eliminated
+    // later (--reorder) may have, and is tested as every other row.
+    if (out.zero_row == 0 && i != 1 && out.lost_row == 0 &&
+        std::fabs(d) <= kLostDigits * std::fabs(bl.kb_row(i)[c0])) {
       out.lost_row = i;
     }
     if (out.zero_row == 0 && std::isinf(d) && i < p.n) {
@@ -492,11 +499,10 @@ Pivots decompose_profile(Model& m) {
   return out;
 }
 
-void solve_profile(Model& m) {
+void solve_profile(Model& m, double* r) {
   const Profile p(m);
   const std::int64_t n = p.n;
   if (n == 0) return;
-  double* r = m.RHS.data();  // r[i - 1] is RHS(i)
   auto rhs = [r](std::int64_t i) -> double& { return r[i - 1]; };
 
   // Forward substitution. The terms of the rows above the top of column i are zeros times

@@ -22,8 +22,9 @@
 
 namespace corvane {
 
-/// Pivots of the first row at or below this magnitude (1.0E-16 taken in single precision)
-/// count as zero; later rows stop only on an exact 0.0.
+/// Pivots of equation 1 (the first row, in the order of the numbering) at or below this
+/// magnitude (1.0E-16 taken in single precision) count as zero; the others stop only on an
+/// exact 0.0.
 inline constexpr double kFirstPivotMin = kSingle1Em16;
 /// A pivot that has shrunk to this fraction of the diagonal entry it started from has lost
 /// every significant digit but a few: the structure is most likely a mechanism.
@@ -39,8 +40,11 @@ struct Pivots {
 /// Decomposes SYSK in place on its profile; stops at a zero pivot (SYSK is then left partly
 /// decomposed) and counts the negative pivots otherwise. Writes nothing.
 Pivots decompose_profile(Model& m);
-/// Solves RHS in place with the factors in SYSK: forward, diagonal, backward.
-void solve_profile(Model& m);
+/// Solves `r` in place with the factors in SYSK: forward, diagonal, backward; r[p - 1] is the
+/// entry of place p of the store.
+void solve_profile(Model& m, double* r);
+/// Solves RHS in place (the store in the order of the equation numbers).
+inline void solve_profile(Model& m) { solve_profile(m, m.RHS.data()); }
 
 /// Threads the decomposition may use: the processors this process may run on, or `threads`
 /// when it is set above 0 (the benchmark and the tests set it).

@@ -288,8 +288,6 @@ TEST(LineGrammar, SearchStaysInTheEightyColumns) {
   EXPECT_EQ(index_of(line, "="), 5);
   EXPECT_EQ(index_of(line, "END"), 0);
   EXPECT_FALSE(contains(line, "END"));
-  EXPECT_TRUE(all_distinct({3, 1, 2}));
-  EXPECT_FALSE(all_distinct({1, 3, 1}));
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
         "without the blank: \"NODE= 2 : 4 000.0  0.0\"",
         "corvane_inp.txt:13: words after the values the line needs are not read: \"0.0\": "
         "\"NODE= 2 : 4 000.0  0.0\""}},
+      {"thousands after a blank, a lead of three digits",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  0.0"), 8, "100 000.0"); },
+       {"corvane_inp.txt:13: \"100 000.0\" is read as two numbers, 100 and 000.0: write "
+        "100000.0 without the blank: \"NODE= 2 : 100 000.0\""}},
+      {"thousands after a blank, a signed lead of three digits",
+       [](ModelText& t) { t.node.replace(t.node.find("4.0  0.0"), 8, "-250 500  0.0"); },
+       {"corvane_inp.txt:13: \"-250 500\" is read as two numbers, -250 and 500: write "
+        "-250500 without the blank: \"NODE= 2 : -250 500  0.0\"",
+        "corvane_inp.txt:13: words after the values the line needs are not read: \"0.0\": "
+        "\"NODE= 2 : -250 500  0.0\""}},
       {"a value across column 80",
        [&](ModelText& t) { t.node.replace(t.node.find("NODE= 3 : 4.0  3.0"), 18, far_y); },
        {"corvane_inp.txt:14: characters past column 80 are not read (the line is cut there): \"" +
@@ -138,6 +148,47 @@ TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
        },
        {"corvane_inp.txt:19: element 3 joins the same two nodes as element 2: "
         "\"ELE= 3 : 3 2 : 1\""}},
+      {"a load line pasted twice, blanks aside; the same values on another slot are no paste",
+       [](ModelText& t) {
+         t.load = "(LOAD)\nNODE= 3 : 1 : 10.0\nNODE= 3 : 2 : 10.0\nNODE=  3 : 1 : 10.0\nEND\n";
+       },
+       {"corvane_inp.txt:31: the same load as line 29: both are applied, so the load counts "
+        "twice (a line pasted twice?): \"NODE=  3 : 1 : 10.0\""}},
+      {"an element load pasted twice",
+       [](ModelText& t) {
+         t.load = "(LOAD)\nELE= 1 GBL : 0.0 -2.0 0.0 -2.0\nELE= 1 GBL : 0.0 -2.0 0.0 -2.0\nEND\n";
+       },
+       {"corvane_inp.txt:30: the same load as line 29: both are applied, so the load counts "
+        "twice (a line pasted twice?): \"ELE= 1 GBL : 0.0 -2.0 0.0 -2.0\""}},
+      {"a beam's EA of 0 and its EI below 0",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NSECTS = 1"), 10, "NSECTS = 2");
+         t.sectyp = "(SECTYP)\nTYP= 1 : 0.0  1500.0\nTYP= 2 : 20000.0  -1.5E3\nEND\n";
+         t.ele.replace(t.ele.find("2 3 : 1"), 7, "2 3 : 2");
+       },
+       {"corvane_inp.txt:21: EA = 0.0 of section type 1 is not above 0: its members have no "
+        "axial stiffness, or a negative one (the run meets a zero or negative pivot): "
+        "\"TYP= 1 : 0.0  1500.0\"",
+        "corvane_inp.txt:22: EI = -1.5E3 of section type 2 is below 0: its members bend against "
+        "the load (the run meets negative pivots): \"TYP= 2 : 20000.0  -1.5E3\""}},
+      {"a truss's EA below 0; its EI is not used",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("B2D_LIN"), 7, "T2D_LIN");
+         t.sectyp = "(SECTYP)\nTYP= 1 : -20000.0  -1.0\nEND\n";
+         t.dof = "(DOF)\nNODE= 1 : 000\nNODE= 2 : 110\nNODE= 3 : 110\nEND\n";
+       },
+       {"corvane_inp.txt:21: EA = -20000.0 of section type 1 is not above 0: its members have "
+        "no axial stiffness, or a negative one (the run meets a zero or negative pivot): "
+        "\"TYP= 1 : -20000.0  -1.0\""}},
+      {"an element of the element form on two lines of a right count",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("END"), 0, "INPNEQ = 1\n");
+         t.dof = "(DOF)\nELE= 1 : 0 0 0 1 2 3\nELE= 1 : 0 0 0 1 2 3\nEND\n";
+         t.load = "(LOAD)\nNEQ= 3 : 1.0\nEND\n";
+       },
+       {"corvane_inp.txt:26: element 1 stands on lines 25 and 26 of (DOF): the later line "
+        "counts, and element 2, on no line, has every DOF restrained: "
+        "\"ELE= 1 : 0 0 0 1 2 3\""}},
   };
   for (const LintCase& c : cases) {
     ModelText t;
@@ -180,22 +231,69 @@ TEST(Check, TheExamplesHaveNoFindings) {
   EXPECT_EQ(5, seen);
 }
 
-TEST(Check, AStopIsTheStopLineAndAFatalErrorStatusTwo) {
-  ModelText t;
-  t.quit = "QUIT\n";
-  const Checked stopped = check(t.text());
-  EXPECT_EQ(1, stopped.status);
-  EXPECT_EQ("", stopped.out);
-  EXPECT_EQ("corvane: stopped: the line after the (LOAD) section's END must be \"(QUIT)\", at line "
-            "31 of corvane_inp.txt: \"QUIT\"\n",
-            stopped.err);
-
-  t.quit = "";
-  const Checked fatal = check(t.text());
-  EXPECT_EQ(2, fatal.status);
-  EXPECT_EQ("", fatal.out);
-  EXPECT_EQ("corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n",
-            fatal.err);
+// An input the run stops at, or that ends early, lists the findings of the lines before the
+// stop or the end, then the stop line or the fatal line with where the file ended; a stop
+// that follows from an earlier line says so.
+TEST(Check, AStopOrAnEarlyEndListsTheFindingsBeforeIt) {
+  struct Early {
+    const char* name;
+    std::function<void(ModelText&)> change;
+    int status;
+    std::string out, err;
+  };
+  const Early cases[] = {
+      {"no (QUIT), nothing found before", [](ModelText& t) { t.quit = "QUIT\n"; }, 1,
+       "no findings in corvane_inp.txt before line 31, where the run stops\n",
+       "corvane: stopped: the line after the (LOAD) section's END must be \"(QUIT)\", at line "
+       "31 of corvane_inp.txt: \"QUIT\"\n"},
+      {"a count misspelt: the stop names the line that caused it",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NODES"), 5, "NODS");
+         t.system.replace(t.system.find("MENTS = 2"), 9, "MENTS = 2 beams");
+       },
+       1,
+       "corvane_inp.txt:7: words after the values the line needs are not read: \"beams\": "
+       "\"MENTS = 2 beams\"\n"
+       "corvane_inp.txt:8: (SYSTEM) has no keyword NODS: the line sets nothing: \"NODS = 3\"\n"
+       "2 findings in corvane_inp.txt before line 12, where the run stops\n",
+       "corvane: stopped: (NODE) section: more node lines than NODES = 0, at line 12 of "
+       "corvane_inp.txt: \"NODE= 1 : 0.0  0.0\"; NODES = 0: line 8 \"NODS = 3\" sets no "
+       "keyword\n"},
+      {"a count left out",
+       [](ModelText& t) { t.system.replace(t.system.find("NSECTS = 1\n"), 11, ""); }, 1,
+       "no findings in corvane_inp.txt before line 16, where the run stops\n",
+       "corvane: stopped: (ELE) section: section type 1 is not in 1 ... 0, at line 16 of "
+       "corvane_inp.txt: \"ELE= 1 : 1 2 : 1\"\n"},
+      {"an END forgotten after two findings",
+       [](ModelText& t) {
+         t.node.replace(t.node.find("4.0  3.0"), 8, "4.0  3.0 m");
+         t.sectyp = "(SECTYP)\nTYP= 1 : 2.0E 4  1500.0\n";
+         t.dof = t.load = t.quit = "";
+       },
+       2,
+       "corvane_inp.txt:14: words after the values the line needs are not read: \"m\": "
+       "\"NODE= 3 : 4.0  3.0 m\"\n"
+       "corvane_inp.txt:21: \"2.0E 4\" is read as two numbers, 2.0E (exponent 0) and 4: write "
+       "the exponent without a blank, as 2.0E4: \"TYP= 1 : 2.0E 4  1500.0\"\n"
+       "corvane_inp.txt:21: words after the values the line needs are not read: \"1500.0\": "
+       "\"TYP= 1 : 2.0E 4  1500.0\"\n"
+       "3 findings in corvane_inp.txt, which ends before the model does\n",
+       "corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n"
+       "corvane: the input ends after line 21, in (SECTYP): the section's END line, the sections "
+       "after it and (QUIT) are missing\n"},
+      {"(QUIT) forgotten", [](ModelText& t) { t.quit = ""; }, 2,
+       "no findings in corvane_inp.txt, which ends before the model does\n",
+       "corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n"
+       "corvane: the input ends after line 30, after the END of (LOAD): (QUIT) is missing\n"},
+  };
+  for (const Early& c : cases) {
+    ModelText t;
+    c.change(t);
+    const Checked got = check(t.text());
+    EXPECT_EQ(c.status, got.status) << c.name;
+    EXPECT_EQ(c.out, got.out) << c.name;
+    EXPECT_EQ(c.err, got.err) << c.name;
+  }
 }
 
 }  // namespace

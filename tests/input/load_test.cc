@@ -168,6 +168,7 @@ TEST(ReadLoad, ListingPausesAfterThe20thAnd41stEntry) {
     s.m.INWAIT = 1;  // for (LOAD) alone
     before = sb.io.lines_read;
     read_load(s, in);
+    complete_loads(s);  // the loads are listed once the sections after (LOAD) are read
   }), "");
   const std::string& c = sb.io.console;
   const std::string prompt = "   corvane is waiting for your enter key strike....\r\n";

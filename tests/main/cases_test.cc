@@ -35,6 +35,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -359,6 +360,59 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
   }
 }
 
+// With --reorder every case ends as it does without it: the same exit status, the same
+// files, a stop of the same kind at the same place, and results that agree to roundoff (the
+// order of the sums differs, so the bits may not). A case that lists SYSK (IPSYSK) runs in
+// the order of its numbering, every byte as without --reorder, after a note that says so.
+// Cases that set up a fault of the process are left out: they are about that fault.
+class ReorderCases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReorderCases, RunAgreesWithTheOrderOfTheNumbering) {
+  if (std::getenv("CORVANE_REGENERATE") != nullptr) GTEST_SKIP() << "regenerating";
+  const fs::path dir = fs::path(CORVANE_CASES) / GetParam();
+  TempDir natural_tmp, reordered_tmp;
+  std::set<std::string> given;
+  const fs::path natural_work = set_up(dir, natural_tmp, given);
+  const fs::path reordered_work = set_up(dir, reordered_tmp, given);
+  const std::string keyboard(1000, '\n');
+  const ExeResult natural = run_case(dir, natural_work, {"--results"}, &keyboard);
+  const ExeResult reordered = run_case(dir, reordered_work, {"--results", "--reorder"}, &keyboard);
+  const std::map<std::string, std::string> natural_files = made_files(natural_work, given);
+  const std::map<std::string, std::string> reordered_files = made_files(reordered_work, given);
+
+  const std::string note = "corvane: note: IPSYSK = 1 lists SYSK and its factors in the order "
+                           "of the equations: the run leaves --reorder out\n";
+  if (std::regex_search(slurp(dir / "corvane_inp.txt"), std::regex("\n *IPSYSK *= *1"))) {
+    EXPECT_EQ(natural.status, reordered.status);
+    EXPECT_EQ(note + natural.err, reordered.err);
+    EXPECT_TRUE(natural.out == reordered.out);
+    EXPECT_TRUE(natural_files == reordered_files);
+    return;
+  }
+  EXPECT_EQ(natural.status, reordered.status) << reordered.err;
+  // The same lines on standard error; a stop names the same place.
+  EXPECT_EQ(natural.err, reordered.err);
+  std::set<std::string> natural_names, reordered_names;
+  for (const auto& [name, bytes] : natural_files) natural_names.insert(name);
+  for (const auto& [name, bytes] : reordered_files) reordered_names.insert(name);
+  ASSERT_EQ(natural_names, reordered_names);
+  if (natural_files.count("corvane_res_nodes.csv") == 0) return;
+  std::string where;
+  EXPECT_LE(worst_difference(
+                csv_columns(natural_files.at("corvane_res_nodes.csv"), {"ux", "uy", "rz"}),
+                csv_columns(reordered_files.at("corvane_res_nodes.csv"), {"ux", "uy", "rz"}),
+                displacement_groups(), where),
+            1e-12)
+      << where;
+  EXPECT_LE(worst_difference(csv_columns(natural_files.at("corvane_res_members.csv"),
+                                         {"global_", "local_"}),
+                             csv_columns(reordered_files.at("corvane_res_members.csv"),
+                                         {"global_", "local_"}),
+                             end_force_groups(), where),
+            1e-12)
+      << where;
+}
+
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
   std::string n = info.param;
   for (char& c : n) {
@@ -370,6 +424,7 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Cases, ::testing::ValuesIn(case_names()), test_name);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, BatchCases, ::testing::ValuesIn(case_names(true)), test_name);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, ResultsCases, ::testing::ValuesIn(case_names()), test_name);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ReorderCases, ::testing::ValuesIn(case_names(true)), test_name);
 // With no case folder the suites above have no instance, which GoogleTest reports as a
 // failing test of its own; the test below says why.
 TEST(EndToEnd, TheCaseFolderIsThereAndHoldsCases) {

@@ -50,7 +50,7 @@ TEST(CommandLine, UnknownArgumentsAreRefused) {
     EXPECT_EQ(2, r.status) << why;
     EXPECT_EQ("corvane: " + why +
                   "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]"
-                  " [--results] [--stations N]\n",
+                  " [--results] [--replace] [--reorder] [--stations N]\n",
               r.err);
     EXPECT_EQ("", r.out);
   }
@@ -99,6 +99,29 @@ TEST(CommandLine, CheckListsTheFindingsWithoutARun) {
   EXPECT_EQ("", r.err);
   EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.file("model")),
                              std::filesystem::directory_iterator()));
+}
+
+// The check of an input that a run stops at lists what it found before the stop, then gives
+// the stop line with the line that caused the stop; the run gives the same stop line.
+TEST(CommandLine, CheckOfAStoppedInputListsTheFindingsBeforeTheStop) {
+  TempDir dir;
+  dir.write("corvane_inp.txt",
+            "(MEMO)\nEND\n(SYSTEM)\nMENTS = 1 beam\nNODS = 2\nNSECTS = 1\nEND\n(NODE)\n"
+            "NODE= 1 : 0.0 0.0\nNODE= 2 : 1.0 0.0\nEND\n");
+  const std::string stop =
+      "corvane: stopped: (NODE) section: more node lines than NODES = 0, at line 9 of "
+      "corvane_inp.txt: \"NODE= 1 : 0.0 0.0\"; NODES = 0: line 5 \"NODS = 2\" sets no keyword\n";
+  const ExeResult check = run_executable(CORVANE_EXE, {"--check"}, dir.path());
+  EXPECT_EQ(1, check.status);
+  EXPECT_EQ("corvane_inp.txt:4: words after the values the line needs are not read: \"beam\": "
+            "\"MENTS = 1 beam\"\n"
+            "corvane_inp.txt:5: (SYSTEM) has no keyword NODS: the line sets nothing: \"NODS = 2\"\n"
+            "2 findings in corvane_inp.txt before line 9, where the run stops\n",
+            check.out);
+  EXPECT_EQ(stop, check.err);
+  const ExeResult run = run_executable(CORVANE_EXE, {"--batch"}, dir.path());
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(stop, run.err);
 }
 
 // A folder that does not exist, or that is a file, is the same stop whether -C or

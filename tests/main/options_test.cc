@@ -60,6 +60,8 @@ TEST(Options, RefusedArgumentListsSayWhy) {
       {{"corvane_inp.txt"}, "unknown option 'corvane_inp.txt'"},
       {{"--versions"}, "unknown option '--versions'"},
       {{"--batch=1"}, "unknown option '--batch=1'"},
+      {{"--reorder=1"}, "unknown option '--reorder=1'"},
+      {{"--replace=1"}, "unknown option '--replace=1'"},
       {{"-hv"}, "unknown option '-hv'"},
       {{"-H"}, "unknown option '-H'"},
       {{"--batch", "-x"}, "unknown option '-x'"},
@@ -112,12 +114,13 @@ TEST(Options, ResultsAndTheirStations) {
 TEST(Options, UsageAndHelpNameEveryOption) {
   EXPECT_EQ(
       "usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR] [--results]"
-      " [--stations N]",
+      " [--replace] [--reorder] [--stations N]",
       usage_line());
   const std::string help = help_text();
   EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
   for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
                            "\n  --check         ", "\n  -C DIR          ", "\n  --results       ",
+                           "\n  --replace       ", "\n  --reorder       ",
                            "\n  --stations N    "}) {
     EXPECT_NE(std::string::npos, help.find(line)) << line;
   }

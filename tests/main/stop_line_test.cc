@@ -23,13 +23,16 @@ struct BrokenInput {
   std::string line;  // the expected line after "corvane: stopped: "
 };
 
-// Runs the whole program in batch on `text`; returns its status and the error stream.
+// Runs the whole program in batch on `text`; returns its status and the error stream, less
+// the note of what the check finds in the input (the faults here are the run's).
 std::pair<int, std::string> run_on(const std::string& text, TempDir& dir) {
   dir.write("corvane_inp.txt", text);
   MemoryPlatform io(dir.path());
   io.batch = true;
   const int status = run_program(io);
-  return {status, io.errors};
+  std::string errors = io.errors;
+  if (errors.rfind("corvane: note: ", 0) == 0) errors.erase(0, errors.find('\n') + 1);
+  return {status, errors};
 }
 
 TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
@@ -55,10 +58,18 @@ TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
            "\"CODE = YX\""},
       {"unknown family, at the closing line",
        [](ModelText& t) { t.system = "(SYSTEM)\nELE_LIB = B2D_LIX\nEND\n"; },
-       "(SYSTEM) section: ELE_LIB = B2D_LIX names no element family (B2D_LIN or T2D_LIN)" + at +
-           "6" + of + "\"END\""},
+       "(SYSTEM) section: ELE_LIB = B2D_LIX names no element family (B2D_LIN or T2D_LIN, in "
+       "capitals)" + at + "5" + of + "\"ELE_LIB = B2D_LIX\""},
+      {"family in lower case, the line before the closing line named",
+       [](ModelText& t) { t.system = "(SYSTEM)\nELE_LIB = b2d_lin\nMENTS = 2\nNODES = 3\nEND\n"; },
+       "(SYSTEM) section: ELE_LIB = b2d_lin names no element family (B2D_LIN or T2D_LIN, in "
+       "capitals)" + at + "5" + of + "\"ELE_LIB = b2d_lin\""},
       {"INPNEQ", [](ModelText& t) { t.system = "(SYSTEM)\nINPNEQ = 2\nEND\n"; },
-       "(SYSTEM) section: INPNEQ = 2 must be 0 or 1" + at + "6" + of + "\"END\""},
+       "(SYSTEM) section: INPNEQ = 2 must be 0 or 1" + at + "5" + of + "\"INPNEQ = 2\""},
+      {"NCGDEF below 1 for a deformed picture",
+       [](ModelText& t) { t.system = "(SYSTEM)\nNCGDEF = 0\nICGDEF = 1\nEND\n"; },
+       "(SYSTEM) section: NCGDEF = 0 segments cannot draw the deformed members (ICGDEF or ICGXLS "
+       "is set): give 1 or more" + at + "5" + of + "\"NCGDEF = 0\""},
       {"decimal point in a count",
        [](ModelText& t) { t.system.replace(t.system.find("MENTS = 2"), 9, "MENTS = 2.0"); },
        "a whole number is written with a decimal point" + at + "7" + of + "\"MENTS = 2.0\""},
@@ -101,8 +112,22 @@ TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
        [](ModelText& t) { t.ele.replace(t.ele.find("2 3 : 1"), 7, "2 4 : 1"); },
        "(ELE) section: node 4 is not in 1 ... 3" + at + "18" + of + "\"ELE= 2 : 2 4 : 1\""},
       {"an element named twice", [](ModelText& t) { t.ele.replace(t.ele.find("ELE= 2"), 6, "ELE= 1"); },
-       "(ELE) section: one element number stands on two lines, so another element has none" + at +
-           "19" + of + "\"END\""},
+       "(ELE) section: element 1 stands on lines 17 and 18, and element 2 on none" + at + "18" +
+           of + "\"ELE= 1 : 2 3 : 1\""},
+      {"an element line pasted twice",
+       [](ModelText& t) { t.ele = "(ELE)\nELE= 1 : 1 2 : 1\nELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\nEND\n"; },
+       "(ELE) section: element 1 stands on lines 17 and 18 (3 element lines for MENTS = 2)" + at +
+           "18" + of + "\"ELE= 1 : 1 2 : 1\""},
+      {"too few elements", [](ModelText& t) { t.ele = "(ELE)\nELE= 2 : 2 3 : 1\nEND\n"; },
+       "(ELE) section: 1 element lines for MENTS = 2: element 1 has none" + at + "18" + of +
+           "\"END\""},
+      {"a section type named twice",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NSECTS = 1"), 10, "NSECTS = 2");
+         t.sectyp = "(SECTYP)\nTYP= 1 : 1.0 1.0\nTYP= 1 : 2.0 2.0\nEND\n";
+       },
+       "(SECTYP) section: section type 1 stands on lines 21 and 22, and section type 2 on none" +
+           at + "22" + of + "\"TYP= 1 : 2.0 2.0\""},
       {"section-type line misspelt", [](ModelText& t) { t.sectyp = "(SECTYP)\nTPY= 1 : 1.0 1.0\nEND\n"; },
        "(SECTYP) section: a section-type line is missing or misspelt" + at + "21" + of +
            "\"TPY= 1 : 1.0 1.0\""},
@@ -117,7 +142,27 @@ TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
        "(DOF) section: a node line is missing or misspelt" + at + "26" + of + "\"NOD= 3 : 111\""},
       {"DOF for too few nodes",
        [](ModelText& t) { t.dof = "(DOF)\nNODE= 1 : 000\nNODE= 2 : 111\nEND\n"; },
-       "(DOF) section: 2 node lines for NODES = 3" + at + "26" + of + "\"END\""},
+       "(DOF) section: 2 node lines for NODES = 3: node 3 has none" + at + "26" + of + "\"END\""},
+      {"a DOF line pasted twice",
+       [](ModelText& t) { t.dof = "(DOF)\nNODE= 1 : 000\nNODE= 2 : 111\nNODE= 2 : 111\nNODE= 3 : 111\nEND\n"; },
+       "(DOF) section: node 2 stands on lines 25 and 26 (4 node lines for NODES = 3)" + at + "26" +
+           of + "\"NODE= 2 : 111\""},
+      {"a Unicode minus before a load",
+       [](ModelText& t) { t.load = "(LOAD)\nNODE= 3 : 1 : \u221210.0\nEND\n"; },
+       "a number holds the character \"\u2212\" (U+2212): type - instead" + at + "29" + of +
+           "\"NODE= 3 : 1 : \\xE2\\x88\\x9210.0\""},
+      {"a Shift-JIS letter in a count, its first byte named",
+       [](ModelText& t) { t.system.replace(t.system.find("NODES = 3"), 9, "NODES = \x82R"); },
+       "a number holds the byte '\\x82', which is no ASCII character (numbers are written in ASCII "
+       "digits, signs, a point and an exponent letter)" + at + "8" + of + "\"NODES = \\x82R\""},
+      {"a unit after a load, its first letter named",
+       [](ModelText& t) { t.load = "(LOAD)\nNODE= 3 : 1 : 10kN\nEND\n"; },
+       "a number holds the character 'k' where a digit must stand" + at + "29" + of +
+           "\"NODE= 3 : 1 : 10kN\""},
+      {"GBL after the colon",
+       [](ModelText& t) { t.load = "(LOAD)\nELE= 1 : GBL 0.0 -1.0 0.0 -1.0\nEND\n"; },
+       "GBL stands after the colon, where a value must stand: GBL must stand before the colon "
+       "(ELE= e GBL : four values)" + at + "29" + of + "\"ELE= 1 : GBL 0.0 -1.0 0.0 -1.0\""},
       {"element load without its axes",
        [](ModelText& t) { t.load = "(LOAD)\nELE= 1 : 0.0 -1.0 0.0 -1.0\nEND\n"; },
        "(LOAD) section: an element load line needs GBL (global axes) or LCL (member axes)" + at +

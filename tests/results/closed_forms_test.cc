@@ -213,5 +213,52 @@ TEST(ClosedForms, HingeOfLinkedSlotsCarriesNoMoment) {
   EXPECT_CLOSE(1.5, r.member(2).M.at_max, 3.0);
 }
 
+TEST(ClosedForms, ExtremesBetweenTheStations) {
+  // Where an extreme lies between two stations, the results give the extreme, not the best
+  // station. (1) A propped cantilever, fixed at A and on a roller at B, span L = 10, uniform
+  // load q = 1 down, EI = 1e4: y(x) = −q·x²·(3L² − 5Lx + 2x²)/(48EI), largest at
+  // x* = L·(15 − √33)/16 = 5.7847, y(x*) = −0.0054161, between the stations 5 and 6 (where
+  // y(6) = −0.0054).
+  {
+    const double L = 10.0, q = 1.0, EI = 1.0E4;
+    SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 10 0\n",
+                             "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 1.0E8 1.0E4\n",
+                             "NODE= 1 : 000\nNODE= 2 : 101\n", "ELE= 1 LCL : 0 -1 0 -1\n"));
+    ASSERT_EQ("", r.outcome);
+    auto y = [&](double x) { return -q * x * x * (3 * L * L - 5 * L * x + 2 * x * x) / (48 * EI); };
+    const double at = L * (15.0 - std::sqrt(33.0)) / 16.0;
+    EXPECT_NEAR(5.7847, at, 1e-4);
+    EXPECT_NEAR(-0.0054161, y(at), 1e-7);
+    const Extreme& d = r.member(1).deflection;
+    EXPECT_CLOSE(y(at), d.min, 0.0);
+    EXPECT_NEAR(at, d.at_min, 1e-6);
+    for (const Station& s : r.member(1).stations) {
+      EXPECT_CLOSE(y(s.x), s.deflection, std::fabs(y(at)));
+      EXPECT_LT(d.min, s.deflection - 1e-6) << "the extreme is a station's value at " << s.x;
+    }
+  }
+  // (2) A cantilever fixed at A, span 10, loaded along and across its axis by intensities
+  // falling linearly from 1 at A to −2 at B, which change sign at x = 10/3. From the free end,
+  // N(x) = ∫ₓᴸ p = −5 − x + 0.15x² and V(x) = −∫ₓᴸ q = 5 + x − 0.15x²: N is least and V
+  // largest at 10/3, −20/3 and 20/3, where the stations 3 and 4 give −6.65 and −6.6.
+  {
+    SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 10 0\n",
+                             "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 1.0E8 1.0E4\n",
+                             "NODE= 1 : 000\nNODE= 2 : 111\n", "ELE= 1 LCL : 1 1 -2 -2\n"));
+    ASSERT_EQ("", r.outcome);
+    const MemberResult& m = r.member(1);
+    for (const Station& s : m.stations) {
+      EXPECT_CLOSE(-5.0 - s.x + 0.15 * s.x * s.x, s.N, 5.0);
+      EXPECT_CLOSE(5.0 + s.x - 0.15 * s.x * s.x, s.V, 5.0);
+    }
+    EXPECT_CLOSE(-20.0 / 3.0, m.N.min, 0.0);
+    EXPECT_CLOSE(10.0 / 3.0, m.N.at_min, 0.0);
+    EXPECT_CLOSE(20.0 / 3.0, m.V.max, 0.0);
+    EXPECT_CLOSE(10.0 / 3.0, m.V.at_max, 0.0);
+    EXPECT_CLOSE(0.0, m.N.max, 5.0);  // both 0 at the free end
+    EXPECT_CLOSE(0.0, m.V.min, 5.0);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing

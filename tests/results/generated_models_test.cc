@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <sstream>
@@ -150,6 +151,87 @@ Generated generate(std::mt19937& gen, bool beam) {
     }
   }
   return g;
+}
+
+// The same structures made awkward for the checks: turned through an angle whose cosine or
+// sine is round-off (nodes at x = 1e-8 and less from polar coordinates), and given members
+// where a quantity is zero up to round-off: a frame gets cantilever stubs, unloaded, loaded
+// along their axis or across it; a truss an unloaded joint held by two bars, whose forces
+// are zero.
+enum class Awkward { unloaded, along, across };
+
+Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
+  Generated g = generate(gen, beam);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  const double pi = 3.141592653589793;
+  const double turns[] = {0.0, pi / 2, pi, -pi / 2, pi / 6, 2 * pi * u(gen)};
+  const double turn = turns[gen() % 6];
+  for (auto& p : g.xy) {
+    const double r = std::hypot(p[0], p[1]), a = std::atan2(p[1], p[0]) + turn;
+    p = {r * std::cos(a), r * std::sin(a)};
+  }
+  const int count = 1 + static_cast<int>(gen() % 2);
+  for (int i = 0; i < count; ++i) {
+    const int at = 1 + static_cast<int>(gen() % g.xy.size());
+    const double phi = turns[gen() % 6] + (gen() % 2 == 0 ? 0.0 : pi / 4);
+    const double L = 1.0 + 3.0 * u(gen);
+    const auto base = g.xy[at - 1];
+    const int other = at == 1 ? 2 : 1;
+    if (beam) {
+      g.xy.push_back({base[0] + L * std::cos(phi), base[1] + L * std::sin(phi)});
+    } else {
+      // Off the line between the two nodes, so that the two bars hold the joint.
+      const auto far = g.xy[other - 1];
+      const double dx = far[0] - base[0], dy = far[1] - base[1];
+      const double k = 0.3 + 0.7 * u(gen);
+      g.xy.push_back({0.5 * (base[0] + far[0]) - k * dy, 0.5 * (base[1] + far[1]) + k * dx});
+    }
+    const int tip = static_cast<int>(g.xy.size());
+    if (beam) {
+      g.codes.push_back("111");
+      g.members.push_back({at, tip, 1});
+      const auto how = static_cast<Awkward>(gen() % 3);
+      const double P = 10.0 + 40.0 * u(gen);
+      const double a = how == Awkward::along ? phi : phi + pi / 2;
+      if (how != Awkward::unloaded) {
+        g.nodal_loads.push_back({tip, 1, P * std::cos(a)});
+        g.nodal_loads.push_back({tip, 2, P * std::sin(a)});
+      }
+    } else {
+      // A joint held by a bar to node `at` and one to another node: unloaded, both bars carry
+      // nothing.
+      g.codes.push_back("110");
+      g.members.push_back({at, tip, 1});
+      g.members.push_back({other, tip, 2});
+    }
+    ++stubs;
+  }
+  return g;
+}
+
+TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
+  // A thousand awkward models, all of whose numbers are right: not one may miss a check.
+  std::mt19937 gen(2211);
+  int stubs = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
+  std::string first;  // the first model that alarms
+  for (int i = 0; i < 1000; ++i) {
+    const bool beam = i % 2 == 0;
+    const Generated g = generate_awkward(gen, beam, stubs);
+    SolvedModel r(g.text(false));
+    ASSERT_EQ("", r.outcome) << g.text(false);
+    const bool closure = r.worst_closure() > 1e-6, balance = r.eq.relative > 1e-6;
+    closure_alarms += closure;
+    equilibrium_alarms += balance;
+    alarms += closure || balance || r.sup.residual > 1e-6;
+    if ((closure || balance) && first.empty()) {
+      first = "closure " + std::to_string(r.worst_closure()) + ", equilibrium " +
+              std::to_string(r.eq.relative) + "\n" + g.text(false);
+    }
+  }
+  std::printf("awkward models: %d of 1000 alarm (closure %d, equilibrium %d)\n", alarms,
+              closure_alarms, equilibrium_alarms);
+  EXPECT_EQ(0, alarms) << first;
+  EXPECT_GT(stubs, 1000);
 }
 
 TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {

@@ -137,6 +137,15 @@ TEST(ResultTexts, JsonStringsAreEscaped) {
       {"tab\there", "\"tab\\there\""},
       {std::string("nul\0and\x1f\x7f", 9), "\"nul\\u0000and\\u001f\\u007f\""},
       {"\xce\xa6 UTF-8 kept", "\"\xce\xa6 UTF-8 kept\""},
+      {"\xe2\x88\x92 \xf0\x9f\x98\x80", "\"\xe2\x88\x92 \xf0\x9f\x98\x80\""},  // − and an emoji
+      // Bytes that are no UTF-8: Shift-JIS characters are decoded, any other byte is named.
+      {"\x90\xdf\x93\x5f", "\"\xe7\xaf\x80\xe7\x82\xb9\""},                   // 節点
+      {"\xba\xb0\xc4\xde", "\"\xef\xbd\xba\xef\xbd\xb0\xef\xbe\x84\xef\xbe\x9e\""},  // ｺｰﾄﾞ
+      {"Kn\xfc", "\"Kn\\\\xFC\""},          // Latin-1 ü at the end: a lead byte cut off
+      {"\xa0\xff\x80", "\"\\\\xA0\\\\xFF\\\\x80\""},  // bytes that begin no character
+      {"\xc0\xaf", "\"\xef\xbe\x80\xef\xbd\xaf\""},  // an overlong '/': two kana ﾀｯ
+      {"\xed\xa0\x80", "\"\xe6\x81\x9d\\\\x80\""},  // a surrogate: ED A0 a kanji, 80 named
+      {"cut \xe2\x88", "\"cut \xe7\xab\x8f\""},  // UTF-8 cut short: a Shift-JIS pair
   };
   for (const auto& [text, want] : cases) {
     std::string s;

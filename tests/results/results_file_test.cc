@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "main/run_analysis.h"
+#include "run_executable.h"
 #include "solved_model.h"
 
 namespace corvane::testing {
@@ -235,6 +236,9 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
 
   const Outcome untouched = run(nullptr);
   ASSERT_EQ(0, untouched.status) << untouched.errors;
+  EXPECT_EQ("corvane: note: the input has 1 finding (line 27: the load is dropped: slot Y of node "
+            "1 is restrained (it has no equation)); run corvane --check\n",
+            untouched.errors);
   EXPECT_NE(std::string::npos, untouched.warnings.find(
                                    "{\"line\":27,\"text\":\"NODE= 1 : 2 : 7.0\",\"message\":"
                                    "\"the load is dropped: slot Y of node 1 is restrained"));
@@ -247,7 +251,8 @@ TEST(ResultsFile, InputChangedDuringTheRunLeavesItsWarningsAsTheRunReadThem) {
   for (const std::string& changed : changes) {
     const Outcome r = run(replace_input(changed));
     EXPECT_EQ(0, r.status) << changed;
-    EXPECT_EQ("", r.errors) << changed;
+    // The note of the input's findings is the one of the bytes the run read.
+    EXPECT_EQ(untouched.errors, r.errors) << changed;
     EXPECT_EQ(untouched.console, r.console) << changed;
     EXPECT_EQ(untouched.warnings, r.warnings) << changed;
     EXPECT_EQ((std::vector<std::string>{kResultsJson, kResultsMembers, kResultsNodes,
@@ -270,6 +275,41 @@ TEST(ResultsFile, ATableThatCannotTakeItsNameLeavesNoJsonFile) {
       << io.errors;
   EXPECT_EQ("someone's", dir.read(kResultsStations));
   EXPECT_EQ(std::vector<std::string>{kResultsStations}, results_files(dir));
+}
+
+TEST(ResultsFile, TheJsonFileIsUtf8WhateverBytesTheInputHolds) {
+  // Words after a line's values in every code page an input may hold, and a number that
+  // stops the run: a strict reader (Python's json) takes the whole file, and the words the
+  // messages quote are decoded from Shift-JIS where they are that, else named byte by byte.
+  struct Row {
+    const char* code_page;
+    std::string node_line;  // the line of node 2
+    std::string in_json;    // what the file says of it
+    int status;
+  };
+  const Row rows[] = {
+      {"Shift-JIS", "NODE= 2 : 4 0 \x90\xdf\x93\x5f", "read: \\\"\xe7\xaf\x80\xe7\x82\xb9\\\"", 0},
+      {"Latin-1", "NODE= 2 : 4 0 Kn\xfcpfel \xe9t\xe9", "\\\\x", 0},
+      {"UTF-8", "NODE= 2 : 4 0 \xe2\x88\x92 \xc3\xa9", "\xe2\x88\x92 \xc3\xa9", 0},
+      {"broken UTF-8", "NODE= 2 : 4 0 \xe2\x88 \xc0\xaf \xed\xa0\x80 \xf8\x88\x80\x80\x80 \xff",
+       "\\\\xFF", 0},
+      {"a stop at the bytes", "NODE= 2 : 4 \x90\xdf", "\"status\":\"stopped\"", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code_page);
+    ResultsRun r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\n" + row.node_line + "\n",
+                            "ELE= 1 : 1 2 : 1\n", "TYP= 1 : 1.0E8 2.0E4\n",
+                            "NODE= 1 : 000\nNODE= 2 : 111\n", "NODE= 2 : 2 : -1.0\n"));
+    EXPECT_EQ(row.status, r.status) << r.io.errors;
+    const std::string j = r.json();
+    EXPECT_NE(std::string::npos, j.find(row.in_json)) << j.substr(0, 1200);
+    const ExeResult py = run_executable(
+        "/usr/bin/python3",
+        {"-c", "import json, sys; json.load(open(sys.argv[1], encoding='utf-8'))",
+         r.dir.file(kResultsJson)},
+        r.dir.path());
+    EXPECT_EQ(0, py.status) << py.err;
+  }
 }
 
 TEST(ResultsFile, StationsAskedForAndTheFourFilesTogether) {
@@ -377,39 +417,56 @@ std::pair<long, long> closure_elements(const ResultsRun& run) {
 }
 
 TEST(ResultsFile, ElementsFormedSideBySideGiveTheBytesOfOnePass) {
-  // Some thousand elements, formed in pieces on several processors and on one: every byte of
-  // the four files is the same, the largest closure is named by its element, and a number
-  // that is not finite in the last piece only marks the file.
+  // Models of a few hundred to several thousand elements, formed in pieces on 1, 2, 3, … and
+  // all the processors the process may use: every byte of the four files is that of one
+  // processor (so no piece is lost, doubled or left with another's text when its buffer is
+  // used again), the largest closure is named by its element, and a number that is not
+  // finite in the last piece only marks the file. With 101 stations a piece holds 37
+  // elements, with 11 some 215, so every size passes through many pieces and a ring of
+  // pieces smaller than their number.
   cpu_set_t all;
   ASSERT_EQ(0, sched_getaffinity(0, sizeof all, &all));
   if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor: the elements are formed in one pass";
-  cpu_set_t one;
-  CPU_ZERO(&one);
+  std::vector<int> cpus;
   for (int c = 0; c < CPU_SETSIZE; ++c) {
-    if (CPU_ISSET(c, &all)) {
-      CPU_SET(c, &one);
-      break;
-    }
+    if (CPU_ISSET(c, &all)) cpus.push_back(c);
   }
-  for (bool beam : {true, false}) {
-    SCOPED_TRACE(beam ? "frame" : "truss");
-    const std::string input = braced_grid(beam, 18, 20);
-    ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
-    const ResultsRun alone(input);
-    ASSERT_EQ(0, sched_setaffinity(0, sizeof all, &all));
-    const ResultsRun side_by_side(input);
-    EXPECT_EQ(0, alone.status);
-    EXPECT_EQ(0, side_by_side.status);
-    EXPECT_NE(std::string::npos, alone.json().find("\"element\":1100,"));
-    for (const char* f : kResultFiles) {
-      EXPECT_TRUE(alone.dir.read(f) == side_by_side.dir.read(f)) << f;
+  struct Size {
+    int bays, storeys, stations, elements;
+  };
+  for (const Size& size : {Size{8, 12, 101, 300}, Size{18, 20, 11, 1100}, Size{30, 40, 11, 3640}}) {
+    for (bool beam : {true, false}) {
+      SCOPED_TRACE(std::string(beam ? "frame" : "truss") + " of " +
+                   std::to_string(size.elements) + " elements");
+      const std::string input = braced_grid(beam, size.bays, size.storeys);
+      std::vector<std::string> one;  // the files formed on one processor
+      for (std::size_t k = 1; k <= cpus.size(); ++k) {
+        SCOPED_TRACE(std::to_string(k) + " processors");
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < k; ++i) CPU_SET(cpus[i], &some);
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof some, &some));
+        const ResultsRun run(input, size.stations);
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof all, &all));
+        EXPECT_EQ(0, run.status);
+        if (k == 1) {
+          EXPECT_NE(std::string::npos,
+                    run.json().find("\"element\":" + std::to_string(size.elements + beam) + ","));
+          for (const char* f : kResultFiles) one.push_back(run.dir.read(f));
+          continue;
+        }
+        for (std::size_t f = 0; f < one.size(); ++f) {
+          EXPECT_TRUE(one[f] == run.dir.read(kResultFiles[f])) << kResultFiles[f];
+        }
+        if (k < cpus.size()) continue;
+        const auto [named, largest] = closure_elements(run);
+        EXPECT_EQ(largest, named);
+        if (beam) {
+          EXPECT_GT(largest, 0);  // a truss's closures are exact zeros
+        }
+        EXPECT_EQ(beam, run.json().find("\"finite\":false") != std::string::npos);
+      }
     }
-    const auto [named, largest] = closure_elements(side_by_side);
-    EXPECT_EQ(largest, named);
-    if (beam) {
-      EXPECT_GT(largest, 0);  // a truss's closures are exact zeros
-    }
-    EXPECT_EQ(beam, side_by_side.json().find("\"finite\":false") != std::string::npos);
   }
 }
 

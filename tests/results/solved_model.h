@@ -40,7 +40,7 @@ struct SolvedModel {
     eq = equilibrium(m, m.case1(), sup);
     members.resize(static_cast<std::size_t>(m.MENTS));
     for (int e = 1; e <= m.MENTS; ++e) {
-      member_result(m, m.case1(), e, stations, members[e - 1]);
+      member_result(m, m.case1(), e, stations, sup.force_scale, members[e - 1]);
     }
   }
 

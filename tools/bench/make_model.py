@@ -7,13 +7,22 @@
                                    input of a general finite-element program (calculix-ccx),
                                    each bar a two-node axial spring of stiffness EA/L
 
+  --numbering=rows       (frame and truss, anywhere on the line) the nodes numbered floor by
+                         floor (the default); =random: the same structure with its nodes
+                         numbered in a random order; =shuffled: numbered floor by floor, but
+                         shuffled within every run of two floors, as a drawing program exports
+                         them; --seed=N the seed of the random order (default 1)
+
 Bays are 6.0 wide and storeys 3.5 high; the base is held (fixed for the frame, pinned for the
 truss). The nodes are numbered floor by floor from the base, left to right, as a user writes
 them; the elements storey by storey: first the columns, then the beams (and the diagonals) of
 the floor above. Frame loads: a uniform downward load on every beam (GBL) and a horizontal
 load at every top node. Truss loads: a downward load at every node above the base and a
 horizontal load at every top node. Without a file the input goes to standard output.
+With another numbering, the (NODE) and (DOF) lines are written in the order of the new node
+numbers, so the equations follow them, and every element and load names the new numbers.
 """
+import random
 import sys
 
 BAY = 6.0
@@ -113,13 +122,74 @@ def coordinates(b, s):
             for floor in range(s + 1) for bay in range(b + 1)]
 
 
+def numbering(kind, b, s, seed):
+    """The new number of every node (index: the floor-by-floor number - 1)."""
+    nodes = (b + 1) * (s + 1)
+    rng = random.Random(seed)
+    new = list(range(1, nodes + 1))
+    if kind == "random":
+        rng.shuffle(new)
+    elif kind == "shuffled":
+        run = 2 * (b + 1)
+        for first in range(0, nodes, run):
+            part = new[first:first + run]
+            rng.shuffle(part)
+            new[first:first + run] = part
+    elif kind != "rows":
+        raise ValueError(kind)
+    return new
+
+
+def renumbered(lines, new):
+    """The input `lines` with node n named new[n - 1], the (NODE) and (DOF) lines sorted by
+    the new numbers."""
+    out = []
+    section = None
+    block = []
+    for line in lines:
+        if line.startswith("("):
+            section = line
+            out.append(line)
+            continue
+        if line == "END" and section in ("(NODE)", "(DOF)"):
+            out += [text for _, text in sorted(block)]
+            block = []
+        if section in ("(NODE)", "(DOF)") and line.startswith("NODE="):
+            head, rest = line.split(":", 1)
+            n = new[int(head.split("=")[1]) - 1]
+            block.append((n, f"NODE= {n} :{rest}"))
+            continue
+        if section == "(ELE)" and line.startswith("ELE="):
+            head, ends, sect = line.split(":")
+            a, c = (new[int(x) - 1] for x in ends.split())
+            line = f"{head}: {a} {c} :{sect}"
+        elif section == "(LOAD)" and line.startswith("NODE="):
+            head, rest = line.split(":", 1)
+            line = f"NODE= {new[int(head.split('=')[1]) - 1]} :{rest}"
+        out.append(line)
+    return out
+
+
 def main(argv):
     writers = {"frame": frame, "truss": truss, "springs": springs}
-    if len(argv) not in (4, 5) or argv[1] not in writers:
+    options = {"--numbering": "rows", "--seed": "1"}
+    words = []
+    for a in argv[1:]:
+        name, _, value = a.partition("=")
+        if name in options and value:
+            options[name] = value
+        else:
+            words.append(a)
+    if (len(words) not in (3, 4) or words[0] not in writers or
+            options["--numbering"] not in ("rows", "random", "shuffled") or
+            (words[0] == "springs" and options["--numbering"] != "rows")):
         sys.stderr.write(__doc__)
         return 2
-    b, s = int(argv[2]), int(argv[3])
-    lines = writers[argv[1]](b, s)
+    b, s = int(words[1]), int(words[2])
+    lines = writers[words[0]](b, s)
+    if options["--numbering"] != "rows":
+        lines = renumbered(lines, numbering(options["--numbering"], b, s, int(options["--seed"])))
+    argv = [argv[0]] + words
     text = "\n".join(lines) + "\n"
     if len(argv) == 5:
         with open(argv[4], "w", newline="\n") as f:
