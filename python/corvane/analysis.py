@@ -11,10 +11,11 @@ class Analysis:
     ``set_section()`` changes a section type between solves without reading the model again
     (the change goes into the model too, so ``model.to_input()`` writes the variant that was
     solved). The work of a solve is done without the GIL: analyses in several Python threads
-    run side by side (give each thread an analysis of its own).
+    run side by side (give each thread an analysis of its own). ``reorder=True`` eliminates
+    the equations in a profile-reducing order, as the console program's --reorder.
     """
 
-    def __init__(self, model):
+    def __init__(self, model, reorder=False):
         from .model import Model
         if isinstance(model, Model):
             self._model = model
@@ -25,7 +26,7 @@ class Analysis:
             data = (model.encode("cp932", errors="surrogateescape") if isinstance(model, str)
                     else bytes(model))
         self._data = data
-        self._run = _core.Run(data)
+        self._run = _core.Run(data, reorder)
         self._info = self._run.model()
 
     @property

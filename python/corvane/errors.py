@@ -19,10 +19,12 @@ class Stopped(Exception):
 class FatalError(Exception):
     """A fatal run-time error (``corvane: fatal: <text>``): memory refused, a failed read.
 
-    ``e.status`` is the exit status the console program would end with.
+    ``e.status`` is the exit status the console program would end with, ``e.note`` the
+    line of plain words it writes after the fatal line when there is one (else "").
     """
 
-    def __init__(self, line, status=2):
+    def __init__(self, line, status=2, note=""):
         super().__init__(line)
         self.line = line
         self.status = status
+        self.note = note

@@ -273,14 +273,14 @@ class Model:
 
     # --- solving
 
-    def analysis(self):
+    def analysis(self, reorder=False):
         """The model read by corvane in process, to solve again and again (see Analysis)."""
         from .analysis import Analysis
-        return Analysis(self)
+        return Analysis(self, reorder)
 
-    def solve(self, stations=11):
+    def solve(self, stations=11, reorder=False):
         """Solves the model in process; returns its Results (raises Stopped on a stop)."""
-        return self.analysis().solve(stations)
+        return self.analysis(reorder).solve(stations)
 
     # --- reading
 

@@ -102,12 +102,16 @@ PYBIND11_MODULE(_core, mod) {
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
+    } catch (const corvane::StoppedInProcess& st) {
+      py::object cls = py::module_::import("corvane.errors").attr("Stopped");
+      PyErr_SetObject(cls.ptr(), py::make_tuple(st.line, st.stop.what, st.stop.where).ptr());
     } catch (const corvane::Stop& st) {
       py::object cls = py::module_::import("corvane.errors").attr("Stopped");
       PyErr_SetObject(cls.ptr(), py::make_tuple(st.line(), st.what, st.where).ptr());
     } catch (const corvane::Fatal& f) {
       py::object cls = py::module_::import("corvane.errors").attr("FatalError");
-      PyErr_SetObject(cls.ptr(), py::make_tuple(f.line(), f.status).ptr());
+      PyErr_SetObject(cls.ptr(), py::make_tuple(f.line(), f.status,
+                                                f.note.empty() ? "" : "corvane: " + f.note).ptr());
     } catch (const std::bad_alloc&) {
       const corvane::Fatal f = corvane::Fatal::memory();
       py::object cls = py::module_::import("corvane.errors").attr("FatalError");
@@ -118,14 +122,15 @@ PYBIND11_MODULE(_core, mod) {
   });
 
   py::class_<Run>(mod, "Run")
-      .def(py::init([](py::bytes input) {
+      .def(py::init([](py::bytes input, bool reorder) {
              std::string text = input;
              auto r = std::make_unique<Run>();
              py::gil_scoped_release free;
-             r->run = std::make_unique<corvane::InProcessRun>(std::move(text));
+             r->run = std::make_unique<corvane::InProcessRun>(std::move(text), reorder);
              return r;
            }),
-           py::arg("input"), "Reads the model from the bytes of an input file.")
+           py::arg("input"), py::arg("reorder") = false,
+           "Reads the model from the bytes of an input file (reorder: as --reorder).")
       .def(
           "set_section",
           [](Run& r, int type, const std::string& ea, const std::string& ei) {

@@ -45,10 +45,11 @@ def test_in_process_equals_console(kind, name, tmp_path):
     with open(json_file, encoding="utf-8") as f:
         assert mine.json == f.read()
     # The console program's warnings on standard error are the run's warnings in process.
+    # (The console's records raise output-conversion warnings, which have no place here.)
     warned = [l for l in run.stderr.splitlines()
-              if l.startswith("corvane: warning:") and "miss their checks" not in l
-              and "output conversion" not in l]
-    assert [w for w in mine.warnings if "output conversion" not in w] == warned
+              if l.startswith(("corvane: warning:", "corvane: note:"))
+              and "miss their checks" not in l and "output conversion" not in l]
+    assert mine.warnings == warned
 
 
 @pytest.mark.parametrize("kind,name", INPUTS, ids=["%s-%s" % i for i in INPUTS])
@@ -84,3 +85,11 @@ def test_builder_model_through_console_equals_in_process(tmp_path):
     run = corvane.run(m, folder=str(tmp_path / "run"))
     assert run.status == 0, run.errors
     assert_same_results(m.solve(), run.results)
+
+
+@pytest.mark.parametrize("example", sorted(e for k, e in INPUTS if k == "example"))
+def test_reordered_equations_equal_console_reorder(example, tmp_path):
+    data = read("example", example)
+    run = console(data, "--reorder", tmp=str(tmp_path))
+    assert run.status == 0, run.stderr
+    assert_same_results(corvane.Analysis(data, reorder=True).solve(), corvane.read_results(run.folder))

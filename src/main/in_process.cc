@@ -48,11 +48,18 @@ struct Row {
 
 }  // namespace
 
-InProcessRun::InProcessRun(std::string input) : s_(io_) {
+InProcessRun::InProcessRun(std::string input, bool reorder) : s_(io_) {
+  // The session as the program's run sets it up.
   s_.input_bytes = std::move(input);
   s_.input_given = true;
-  s_.keep_input = true;  // the check of the input that the results file gives walks them
-  read_stages(s_);
+  s_.keep_input = true;  // the check of the input (its note, a stop's cause) walks them
+  s_.numbering_note = true;
+  s_.reorder = reorder;
+  try {
+    read_stages(s_);
+  } catch (const Stop& st) {
+    throw StoppedInProcess{st, stop_line(s_, st)};
+  }
 }
 
 void InProcessRun::set_section(int type, const std::string& ea, const std::string& ei) {
@@ -85,7 +92,11 @@ void InProcessRun::solve() {
   s_.results_not_finite = false;
   s_.shape_not_finite = false;
   s_.stop_message.clear();
-  solve_stages(s_);
+  try {
+    solve_stages(s_);
+  } catch (const Stop& st) {
+    throw StoppedInProcess{st, stop_line(s_, st)};
+  }
 }
 
 std::vector<std::string> InProcessRun::take_warnings() {
@@ -133,7 +144,7 @@ ResultTables InProcessRun::tables(std::size_t state, int stations) {
   Row st{t.stations, t.finite};
   MemberResult r;
   for (std::int64_t el = 1; el <= m.MENTS; ++el) {
-    member_result(m, ls, static_cast<int>(el), stations, r);
+    member_result(m, ls, static_cast<int>(el), stations, sup.force_scale, r);
     const int a = m.IENODE(el, 1), b = m.IENODE(el, 2);
     const int type = m.IESECT(el);
     const MemberAxes g = member_axes(m, a, b);

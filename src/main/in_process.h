@@ -54,11 +54,19 @@ struct ResultTables {
   bool within_tolerance = false;
 };
 
+/// A stop of a run in process: the stop, and its whole line as the program writes it on
+/// standard error.
+struct StoppedInProcess {
+  Stop stop;
+  std::string line;
+};
+
 class InProcessRun {
  public:
-  /// Reads the model from the bytes `input`, as a run reads corvane_inp.txt. A stop (Stop),
-  /// a fatal error (Fatal) or refused memory (std::bad_alloc) is thrown.
-  explicit InProcessRun(std::string input);
+  /// Reads the model from the bytes `input`, as a run reads corvane_inp.txt; `reorder` as
+  /// the option --reorder. A stop (StoppedInProcess), a fatal error (Fatal) or refused
+  /// memory (std::bad_alloc) is thrown.
+  explicit InProcessRun(std::string input, bool reorder = false);
   InProcessRun(const InProcessRun&) = delete;
   InProcessRun& operator=(const InProcessRun&) = delete;
 

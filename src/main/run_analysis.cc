@@ -151,6 +151,18 @@ void run_analysis(Session& s) {
   results(s);  // the results files, when asked for
 }
 
+std::string stop_line(Session& s, const Stop& st) {
+  std::string line = st.line();
+  if (st.lines_read > 0 && s.keep_input) {
+    try {
+      const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
+      if (!cause.empty()) line += "; " + cause;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return line;
+}
+
 int run_program(Platform& io, const Options& options) {
   // The folder is to hold this run's files alone: an earlier run's go before anything is read.
   if (options.replace) remove_earlier_outputs(io);
@@ -188,15 +200,7 @@ int run_program(Platform& io, const Options& options) {
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where, and
       // how the stop follows from an earlier line of the input when it does.
-      std::string line = st.line();
-      if (st.lines_read > 0 && s.keep_input) {
-        try {
-          const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
-          if (!cause.empty()) line += "; " + cause;
-        } catch (const std::bad_alloc&) {
-        }
-      }
-      io.error_line(line);
+      io.error_line(stop_line(s, st));
       status = 1;  // a failed run to whoever called it; console and files stay as they are
       // A stopped run's results belong beside the report it made: a run that made none (its
       // report, or another of its output files, was in the way or could not be made, or the

@@ -19,6 +19,10 @@ void read_stages(Session& s);
 /// the model's section types.
 void solve_stages(Session& s);
 
+/// The line on standard error for the stop `st` of the run in `s`: "corvane: stopped: <what>,
+/// <where>", and how the stop follows from an earlier line of the input when it does.
+std::string stop_line(Session& s, const Stop& st);
+
 /// One run of the program on `io`: banners, pauses and the analysis, and the results files
 /// when `options` asks for them. Returns the exit status: 0 for the normal end, 1 for a stop
 /// of the run, 2 after a fatal run-time error (or when a results file is in the way).
