@@ -10,6 +10,7 @@
 
 #include "elements/element.h"
 #include "elements/member_axes.h"
+#include "elements/node_axes.h"
 #include "io/report.h"
 #include "solver/profile.h"
 
@@ -118,6 +119,7 @@ void bau_sysk(Session& s) {
     write_element_data(s, e, member_axes(m, m.IENODE(e, 1), m.IENODE(e, 2)));
     close_outfile(s);
 
+    turn_matrix_to_node_axes(m, e);  // at a skewed node the equations are the turned slots'
     scatter(s, e);
     prescribed_correction(m, e);
   }

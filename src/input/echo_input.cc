@@ -1,9 +1,69 @@
 // The input echo.
 #include "input/echo_input.h"
 
+#include <string>
+
 #include "io/report.h"
 
 namespace corvane {
+
+namespace {
+
+// The line forms and sections beyond the specified ones, each block only when the model has
+// any: loads along members, self-weight and settlements of case 1, releases, springs and
+// skews, weights.
+void echo_model_extensions(Session& s) {
+  const Model& m = s.m;
+  const LoadState& ls = m.case1();
+  FileChannel& r = s.out;
+  static const Layout text{"A"};
+  if (!ls.MEMBER_LOADS.empty() || !ls.GRAVITY.empty() || !ls.PRESCRIBED.empty()) {
+    static const Layout point{"\"    element <\",I6,\"> \",A4,\" a:\",E13.5,13X,\" load:\",3E13.5"};
+    static const Layout partial{"\"    element <\",I6,\"> \",A4,\" a,b:\",2E13.5,\" load:\",4E13.5"};
+    static const Layout grav{"\"    GRAV  (gx, gy):\",2E13.5"};
+    static const Layout dsp{"\"    node#:\",I6,\"  dof#:\",I2,\"  prescribed displacement:\",E13.5"};
+    r.put(text, {" +---(LOAD)-----------------------------------------------------------------+"});
+    for (const MemberLoadLine& l : ls.MEMBER_LOADS) {
+      if (l.load.point) {
+        r.put(point, {l.e, l.form, l.a, l.v[0], l.v[1], l.v[2]});
+      } else {
+        r.put(partial, {l.e, l.form, l.a, l.b, l.v[0], l.v[1], l.v[2], l.v[3]});
+      }
+    }
+    for (const Gravity& g : ls.GRAVITY) r.put(grav, {g.gx, g.gy});
+    for (const Prescribed& p : ls.PRESCRIBED) r.put(dsp, {p.node, p.slot, p.value});
+  }
+  if (!m.RELEASES.empty()) {
+    static const Layout rel{"\"    element <\",I6,\">   released (N V M) at A: \",A3,\"  at B: \",A3"};
+    r.put(text, {" +---(RELEASE)--------------------------------------------------------------+"});
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      const Releases* x = m.releases(e);
+      if (x == nullptr) continue;
+      std::string a, b;
+      for (int k = 0; k < 3; ++k) {
+        a += x->r[k] ? '1' : '0';
+        b += x->r[3 + k] ? '1' : '0';
+      }
+      r.put(rel, {e, a, b});
+    }
+  }
+  if (!m.SPRINGS.empty() || !m.SKEWS.empty()) {
+    static const Layout spr{"\"    node#:\",I6,\"  dof#:\",I2,\"  spring stiffness:\",E13.5"};
+    static const Layout skew{"\"    node#:\",I6,\"  skewed axes, degrees:\",E13.5"};
+    r.put(text, {" +---(SUPPORT)--------------------------------------------------------------+"});
+    for (const Model::Spring& sp : m.SPRINGS) r.put(spr, {sp.node, sp.slot, sp.k});
+    for (const Model::Skew& sk : m.SKEWS) r.put(skew, {sk.node, sk.degrees});
+  }
+  if (!m.WEIGHT.empty()) {
+    static const Layout weight{"\"    sectyp #:\",I6,\"  weight per unit length:\",E12.5"};
+    r.put(text, {" +---(WEIGHT)---------------------------------------------------------------+"});
+    for (std::size_t t = 0; t < m.WEIGHT.size(); ++t) {
+      if (m.WEIGHT_GIVEN[t] != 0) r.put(weight, {static_cast<std::int64_t>(t + 1), m.WEIGHT[t]});
+    }
+  }
+}
+
+}  // namespace
 
 void echo_input(Session& s) {
   const Model& m = s.m;
@@ -76,6 +136,7 @@ void echo_input(Session& s) {
     }
   }
 
+  echo_model_extensions(s);
   close_outfile(s);
 }
 

@@ -81,6 +81,34 @@ void add_spans_and_self_weight(const Model& m, LoadState& ls) {
   }
 }
 
+// At a skewed node the equations are those of the turned slots: the nodal loads there,
+// given in global axes, and the equivalent loads of the member ends there are turned onto
+// them (a component on a restrained turned slot goes to its support).
+void turn_loads_to_node_axes(const Model& m, LoadState& ls) {
+  const bool beam = m.family() == Family::beam;
+  for (const Model::Skew& sk : m.SKEWS) {
+    const int n = sk.node;
+    double gx = 0.0, gy = 0.0;
+    for (const PointLoad& p : ls.POINT_LOADS) {
+      if (p.node != n) continue;
+      if (p.slot == 1) gx += p.value;
+      if (p.slot == 2) gy += p.value;
+    }
+    if (beam) {
+      for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+        for (int end = 0; end < 2; ++end) {
+          if (m.IENODE(e, end + 1) != n) continue;
+          gx -= ls.EQVLOAD(e, 3 * end + 1);
+          gy -= ls.EQVLOAD(e, 3 * end + 2);
+        }
+      }
+    }
+    const int q1 = m.NEQNOD(n, 1), q2 = m.NEQNOD(n, 2);
+    if (q1 >= 1 && q1 <= m.NDOFS) ls.PVEC(q1) += (sk.cos * gx + sk.sin * gy) - gx;
+    if (q2 >= 1 && q2 <= m.NDOFS) ls.PVEC(q2) += (-sk.sin * gx + sk.cos * gy) - gy;
+  }
+}
+
 }  // namespace
 
 void check_self_weight(Session& s, const LoadState& ls) {
@@ -151,7 +179,10 @@ void add_equivalent_loads(const Model& m, LoadState& ls) {
     }
   }
   add_spans_and_self_weight(m, ls);
-  if (m.family() != Family::beam) return;
+  if (m.family() != Family::beam) {
+    turn_loads_to_node_axes(m, ls);
+    return;
+  }
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     put_eqv_gbl(m, ls, e, ls.GBLLOAD(e, 1), ls.GBLLOAD(e, 2), ls.GBLLOAD(e, 3), ls.GBLLOAD(e, 4));
     put_eqv_lcl(m, ls, e, ls.LCLLOAD(e, 1), ls.LCLLOAD(e, 2), ls.LCLLOAD(e, 3), ls.LCLLOAD(e, 4));
@@ -162,6 +193,7 @@ void add_equivalent_loads(const Model& m, LoadState& ls) {
       if (q >= 1 && q <= m.NDOFS) ls.PVEC(q) -= ls.EQVLOAD(e, j);
     }
   }
+  turn_loads_to_node_axes(m, ls);
 }
 
 void read_load(Session& s, InputFile& in) {

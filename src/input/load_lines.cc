@@ -2,6 +2,8 @@
 #include "input/load_lines.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "elements/member_axes.h"
 #include "input/fields.h"
@@ -9,6 +11,13 @@
 namespace corvane {
 
 namespace {
+
+// A length as the stop lines give it: up to 15 significant digits.
+std::string length_text(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.15g", v);
+  return b;
+}
 
 // The element number after "=" of a member load line, a beam member of the model.
 int member_of(Session& s, const std::string& line, int& iend) {
@@ -40,7 +49,7 @@ void point_load(Session& s, const std::string& line, bool global, LoadState& ls)
   if (!(l.a >= 0.0 && l.a <= g.L)) {
     stop(s, " error: load position out of member/(LOAD)",
          "(LOAD) section: the position of a point load must lie in 0 ... L (the member's "
-         "length " + std::to_string(g.L) + ")");
+         "length " + length_text(g.L) + ")");
   }
   l.load.point = true;
   l.load.a = l.load.b = l.a;
@@ -68,7 +77,7 @@ void partial_load(Session& s, const std::string& line, bool global, LoadState& l
   if (!(l.a >= 0.0 && l.a < l.b && l.b <= g.L)) {
     stop(s, " error: load span out of member/(LOAD)",
          "(LOAD) section: a partial load needs 0 <= a < b <= L (the member's length " +
-             std::to_string(g.L) + ")");
+             length_text(g.L) + ")");
   }
   SpanLoad& w = l.load;
   w.point = false;

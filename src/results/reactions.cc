@@ -5,6 +5,7 @@
 
 #include "elements/element.h"
 #include "elements/member_axes.h"
+#include "elements/node_axes.h"
 #include "elements/post_sysk.h"
 #include "elements/span_loads.h"
 #include "io/process.h"
@@ -38,6 +39,76 @@ void node_displacements(const Model& m, const LoadState& ls, Supports& r) {
   }
 }
 
+namespace {
+
+// The reactions of the skewed nodes, in their turned axes and in global axes, and the part
+// of K·u of the elements that meet them, formed in the nodes' axes.
+void skewed_nodes(Session& s, const LoadState& ls, Supports& r, std::vector<double>& ku) {
+  Model& m = s.m;
+  const int ns = slots(m);
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    if (!skewed_element(m, static_cast<int>(e))) continue;
+    element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
+    double u[6], f[6];
+    for (int j = 1; j <= m.NDOFEL; ++j) u[j - 1] = dof_value(m, ls, m.NEQELE(e, j));
+    to_global_axes(m, static_cast<int>(e), u);
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      f[i - 1] = 0.0;
+      for (int j = 1; j <= m.NDOFEL; ++j) f[i - 1] += m.ELEK(i, j) * u[j - 1];
+    }
+    to_node_axes(m, static_cast<int>(e), f);
+    for (int i = 1; i <= m.NDOFEL; ++i) {
+      const int q = m.NEQELE(e, i);
+      if (q >= 1 && q <= m.NDOFS) ku[q] += f[i - 1];
+    }
+  }
+  for (const Model::Skew& sk : m.SKEWS) {
+    const int n = sk.node;
+    // What the node gives the members less what is applied to it, in global axes: the
+    // support's force; turned, the part on each turned slot.
+    double gx = 0.0, gy = 0.0;
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      for (int end = 0; end < 2; ++end) {
+        if (m.IENODE(e, end + 1) != n) continue;
+        gx += r.end_forces[(e - 1) * 6 + end * ns];
+        gy += r.end_forces[(e - 1) * 6 + end * ns + 1];
+      }
+    }
+    for (const PointLoad& p : ls.POINT_LOADS) {
+      if (p.node == n && p.slot == 1) gx -= p.value;
+      if (p.node == n && p.slot == 2) gy -= p.value;
+    }
+    double t[2] = {sk.cos * gx + sk.sin * gy, -sk.sin * gx + sk.cos * gy};
+    bool held = false;
+    for (int k = 1; k <= 2; ++k) {
+      const int q = m.NEQNOD(n, k);
+      if (q == 0) {
+        held = true;
+        continue;
+      }
+      double spring = 0.0;
+      bool sprung = false;
+      for (const Model::Spring& sp : m.SPRINGS) {
+        if (sp.node == n && sp.slot == k) {
+          spring -= sp.k * dof_value(m, ls, q);
+          sprung = true;
+        }
+      }
+      t[k - 1] = spring;
+      held = held || sprung;
+    }
+    const std::size_t at = static_cast<std::size_t>(n - 1) * 3;
+    r.turned_reaction[at] = t[0];
+    r.turned_reaction[at + 1] = t[1];
+    r.turned_reaction[at + 2] = r.reaction[at + 2];
+    r.reaction[at] = sk.cos * t[0] - sk.sin * t[1];
+    r.reaction[at + 1] = sk.sin * t[0] + sk.cos * t[1];
+    r.restrained[at] = r.restrained[at + 1] = held ? 1 : 0;
+  }
+}
+
+}  // namespace
+
 bool dropped(const Model& m, const Model::PointLoad& p) { return p.eq < 1 || p.eq > m.NDOFS; }
 
 void supports(Session& s, const LoadState& ls, Supports& r) {
@@ -52,6 +123,15 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
     }
   }
   r.end_forces.assign(static_cast<std::size_t>(m.MENTS) * 6, 0.0);
+  if (!m.SKEWS.empty()) {
+    r.turned_reaction.assign(nodes3, 0.0);
+    r.turned_displacement.assign(nodes3, 0.0);
+    for (const Model::Skew& sk : m.SKEWS) {
+      for (int k = 1; k <= 3; ++k) {
+        r.turned_displacement[(sk.node - 1) * 3 + (k - 1)] = slot_value(m, ls, sk.node, k);
+      }
+    }
+  }
   std::vector<double> ku(static_cast<std::size_t>(m.NDOFS) + 1, 0.0);  // K·u, 1-based
   const int ns = slots(m);
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
@@ -62,6 +142,7 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
       r.end_forces[(e - 1) * 6 + (i - 1)] = f;
       const int q = m.NEQELE(e, i);
       if (q >= 1 && q <= m.NDOFS) {
+        if (skewed_element(m, static_cast<int>(e))) continue;  // below, in the nodes' axes
         double k = 0.0;
         for (int j = 1; j <= m.NDOFEL; ++j) k += m.ELEK(i, j) * dof_value(m, ls, m.NEQELE(e, j));
         ku[q] += k;
@@ -87,6 +168,8 @@ void supports(Session& s, const LoadState& ls, Supports& r) {
     r.restrained[at] = 1;
     ku[q] += sp.k * u;
   }
+
+  if (!m.SKEWS.empty()) skewed_nodes(s, ls, r, ku);
 
   // The structure's force scale: concentrated forces, member load resultants, reactions.
   double scale = 0.0;

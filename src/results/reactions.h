@@ -24,6 +24,10 @@ struct Supports {
   std::vector<double> displacement;        // NODES × 3: ux, uy, rz
   std::vector<double> reaction;            // NODES × 3: fx, fy, mz
   std::vector<unsigned char> restrained;   // NODES × 3: 1 where the slot has a reaction
+  // With skewed nodes (else empty), NODES × 3: at a skewed node its displacements and
+  // reactions in its turned axes (x', y', rotation); 0.0 elsewhere.
+  std::vector<double> turned_displacement;
+  std::vector<double> turned_reaction;
   double residual = 0.0;   // largest |K·u − P| over the equations, relative to the largest |P|
   int residual_equation = 0;  // where it is largest (0 when there is no equation)
   // The structure's force scale: its largest load (a concentrated force, or the resultant

@@ -187,6 +187,34 @@ void write_model(Texts& w, const Session& s, int stations) {
   t += "]},\n";
 }
 
+// At a skewed node, JSON only: its angle and its displacements and reactions in its turned
+// axes (x' along the turned X, y' across it).
+void write_turned(Texts& w, const Model::Skew& sk, const Supports* r, std::int64_t n,
+                  Reached reached) {
+  std::string& t = w.json;
+  t += ",\"turned\":{";
+  w.key_num("degrees", sk.degrees);
+  const std::size_t at = static_cast<std::size_t>(n - 1) * 3;
+  const bool solved = reached >= Reached::solution && r != nullptr && !r->turned_displacement.empty();
+  t += ",\"displacement\":";
+  if (solved) {
+    t += '{';
+    w.key_nums({{"ux", r->turned_displacement[at]}, {"uy", r->turned_displacement[at + 1]}});
+    t += '}';
+  } else {
+    t += "null";
+  }
+  t += ",\"reaction\":";
+  if (solved && reached >= Reached::member_forces) {
+    t += '{';
+    w.key_nums({{"fx", r->turned_reaction[at]}, {"fy", r->turned_reaction[at + 1]}});
+    t += '}';
+  } else {
+    t += "null";
+  }
+  t += '}';
+}
+
 void write_nodes(Writer& files, const Session& s, const Supports* r) {
   const Model& m = s.m;
   const int ns = m.NDOFEL / 2;
@@ -259,6 +287,7 @@ void write_nodes(Writer& files, const Session& s, const Supports* r) {
       }
       t += '}';
     }
+    if (const Model::Skew* sk = m.skew(n)) write_turned(w, *sk, r, n, s.reached);
     t += '}';
     csv += '\n';
     files.written();
@@ -370,6 +399,125 @@ void write_element(Texts& w, const Model& m, std::int64_t e, const MemberResult*
   }
   t += "]}";
   csv += '\n';
+}
+
+// The supports, releases and loads beyond nodal and whole-member loads, as the input gives
+// them; the key only when the model has any. JSON only.
+void write_structure(Texts& w, const Model& m) {
+  const LoadState& ls = m.case1();
+  const bool any_release = [&] {
+    for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+      if (m.releases(e) != nullptr) return true;
+    }
+    return false;
+  }();
+  if (!any_release && m.SPRINGS.empty() && m.SKEWS.empty() && ls.PRESCRIBED.empty() &&
+      ls.MEMBER_LOADS.empty() && ls.GRAVITY.empty()) {
+    return;
+  }
+  std::string& t = w.json;
+  t += "  \"structure\":{\n    \"releases\":[";
+  bool first = true;
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    const Releases* rel = m.releases(e);
+    if (rel == nullptr) continue;
+    t += first ? "{\"element\":" : ",{\"element\":";
+    first = false;
+    append_int(t, e);
+    for (int end = 0; end < 2; ++end) {
+      t += end == 0 ? ",\"end_a\":{" : ",\"end_b\":{";
+      for (int k = 0; k < 3; ++k) {
+        t += k == 0 ? "\"N\":" : k == 1 ? ",\"V\":" : ",\"M\":";
+        t += rel->r[3 * end + k] ? "true" : "false";
+      }
+      t += '}';
+    }
+    t += '}';
+  }
+  t += "],\n    \"springs\":[";
+  for (std::size_t i = 0; i < m.SPRINGS.size(); ++i) {
+    t += i == 0 ? "{\"node\":" : ",{\"node\":";
+    append_int(t, m.SPRINGS[i].node);
+    t += ",\"slot\":";
+    append_int(t, m.SPRINGS[i].slot);
+    t += ',';
+    w.key_num("stiffness", m.SPRINGS[i].k);
+    t += '}';
+  }
+  t += "],\n    \"skews\":[";
+  for (std::size_t i = 0; i < m.SKEWS.size(); ++i) {
+    t += i == 0 ? "{\"node\":" : ",{\"node\":";
+    append_int(t, m.SKEWS[i].node);
+    t += ',';
+    w.key_num("degrees", m.SKEWS[i].degrees);
+    t += '}';
+  }
+  t += "],\n    \"prescribed_displacements\":[";
+  for (std::size_t i = 0; i < ls.PRESCRIBED.size(); ++i) {
+    t += i == 0 ? "{\"node\":" : ",{\"node\":";
+    append_int(t, ls.PRESCRIBED[i].node);
+    t += ",\"slot\":";
+    append_int(t, ls.PRESCRIBED[i].slot);
+    t += ',';
+    w.key_num("value", ls.PRESCRIBED[i].value);
+    t += '}';
+  }
+  // Each load along a member as given (form, positions and values) and in member axes.
+  t += "],\n    \"member_loads\":[";
+  for (std::size_t i = 0; i < ls.MEMBER_LOADS.size(); ++i) {
+    const MemberLoadLine& l = ls.MEMBER_LOADS[i];
+    const SpanLoad& x = l.load;
+    t += i == 0 ? "\n      {\"element\":" : ",\n      {\"element\":";
+    append_int(t, l.e);
+    t += ",\"form\":";
+    append_json_string(t, l.form);
+    t += ',';
+    if (x.point) {
+      w.key_nums({{"a", l.a}});
+      t += ",\"values\":[";
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) t += ',';
+        w.num(l.v[k]);
+      }
+      t += "],\"local\":{";
+      w.key_nums({{"fx", x.fx}, {"fy", x.fy}, {"m", x.m}});
+    } else {
+      w.key_nums({{"a", l.a}, {"b", l.b}});
+      t += ",\"values\":[";
+      for (int k = 0; k < 4; ++k) {
+        if (k > 0) t += ',';
+        w.num(l.v[k]);
+      }
+      t += "],\"local\":{";
+      w.key_nums({{"pa", x.pa}, {"qa", x.qa}, {"pb", x.pb}, {"qb", x.qb}});
+    }
+    t += "}}";
+  }
+  t += ls.MEMBER_LOADS.empty() ? "],\n" : "\n    ],\n";
+  // Self-weight: the sum of the GRAV= lines and the weights of the section types.
+  t += "    \"self_weight\":";
+  if (ls.GRAVITY.empty()) {
+    t += "null";
+  } else {
+    double gx = 0.0, gy = 0.0;
+    for (const Gravity& g : ls.GRAVITY) {
+      gx += g.gx;
+      gy += g.gy;
+    }
+    t += '{';
+    w.key_nums({{"gx", gx}, {"gy", gy}});
+    t += ",\"weights\":[";
+    for (std::size_t k = 0; k < m.WEIGHT.size(); ++k) {
+      if (k > 0) t += ',';
+      if (m.WEIGHT_GIVEN[k] != 0) {
+        w.num(m.WEIGHT[k]);
+      } else {
+        t += "null";
+      }
+    }
+    t += "]}";
+  }
+  t += "\n  },\n";
 }
 
 // A list of concentrated loads: all of the input's lines, or only the dropped ones.
@@ -626,6 +774,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // Every concentrated load line of the input, and those the analysis dropped.
   write_point_loads(x, m, "nodal_loads", s.reached >= Reached::input, false);
   write_point_loads(x, m, "loads_on_restrained_slots", s.reached >= Reached::input, true);
+  if (s.reached >= Reached::input) write_structure(x, m);
 
   // What the check of the input finds (as corvane --check lists it), once the input is read.
   t += "  \"input_warnings\":";

@@ -213,6 +213,33 @@ TEST(Supports, BeamOnASpring) {
   EXPECT_LT(r.sup.residual, 1e-12);
 }
 
+TEST(Supports, InclinedRollerReactsNormalToItsTrack) {
+  // A span of 6 pinned at A, at B a roller on a track rising at 30°; P = 12 down at
+  // midspan and H = 4 along X at B. Moments about A give the roller's normal force R with
+  // R·cos30·6 = 12·3; X balances at A. B moves along its track only.
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), R = 6.0 / c;
+  SolvedModel r(span_6("NODE= 1 : 001\nNODE= 2 : 101\n",
+                       "PNT= 1 : 3.0 : 0 -12 0\nNODE= 2 : 1 : 4.0\n",
+                       "(SUPPORT)\nSKEW= 2 : 30.0\nEND\n"));
+  EXPECT_CLOSE(-s * R, r.reaction(2, 1), 10.0);
+  EXPECT_CLOSE(c * R, r.reaction(2, 2), 10.0);
+  EXPECT_CLOSE(s * R - 4.0, r.reaction(1, 1), 10.0);
+  EXPECT_CLOSE(6.0, r.reaction(1, 2), 10.0);
+  EXPECT_CLOSE(R, r.sup.turned_reaction[4], 10.0);  // node 2, across the track
+  EXPECT_EQ(0.0, r.sup.turned_reaction[3]);          // along it, free
+  // Displaced along the track only: the global displacement is normal to (−sin, cos).
+  EXPECT_NEAR(0.0, -s * r.displacement(2, 1) + c * r.displacement(2, 2), 1e-15);
+  EXPECT_CLOSE(r.sup.turned_displacement[3], r.displacement(2, 1) / c, 1e-6);
+  EXPECT_LT(r.eq.relative, 1e-12);
+  EXPECT_LT(r.sup.residual, 1e-12);
+  // A track at 0° is the plain roller.
+  SolvedModel flat(span_6("NODE= 1 : 001\nNODE= 2 : 101\n", "PNT= 1 : 3.0 : 0 -12 0\nNODE= 2 : 1 : 4.0\n",
+                          "(SUPPORT)\nSKEW= 2 : 0.0\nEND\n"));
+  SolvedModel plain(span_6("NODE= 1 : 001\nNODE= 2 : 101\n", "PNT= 1 : 3.0 : 0 -12 0\nNODE= 2 : 1 : 4.0\n"));
+  for (int k = 1; k <= 2; ++k) EXPECT_CLOSE(plain.reaction(1, k), flat.reaction(1, k), 10.0);
+  EXPECT_CLOSE(plain.displacement(2, 1), flat.displacement(2, 1), 1e-6);
+}
+
 TEST(Releases, MemberPinnedAtBothEndsIsATrussBar) {
   // The triangle of span 4 and rise 1.5 with 12 down at the apex, as beams released in M at
   // both ends (their nodes' rotations held, nothing else turns them): the truss's 8 and −10.

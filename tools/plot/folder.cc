@@ -2,6 +2,8 @@
 #include "plot/folder.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,32 +11,86 @@
 #include <cstring>
 
 #include "io/channel.h"
+#include "io/process.h"
 #include "io/stop.h"
 
 namespace corvane::plot {
 
+namespace {
+
+/// "cannot read <path>: it is a FIFO, not a plain file" for a FIFO, device or socket; "".
+std::string refusal(const std::string& path, mode_t mode) {
+  const char* kind = S_ISFIFO(mode)                    ? "a FIFO"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                                                      : nullptr;
+  if (kind == nullptr) return "";
+  return "cannot read " + path + ": it is " + kind + ", not a plain file";
+}
+
+/// Closes the descriptor when it goes out of scope.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  /// Closes it now; 0, or the error number of a failed close (a late write error).
+  int close() {
+    const int rc = ::close(fd);
+    fd = -1;
+    return rc == 0 ? 0 : errno;
+  }
+};
+
+/// The bytes read at most at one time: a signal is looked at between them.
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+}  // namespace
+
 Read read_whole(Platform& io, const char* name, std::string& text) {
   const std::string path = io.path(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) {
     if (errno == ENOENT) return Read::missing;
     throw PlotError{"cannot open " + path + ": " + std::strerror(errno)};
   }
-  text.clear();
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      throw PlotError{"cannot read " + path + ": " + std::strerror(e)};
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) {
+    throw PlotError{"cannot read " + path + ": " + std::strerror(errno)};
   }
-  ::close(fd);
-  return Read::ok;
+  if (S_ISDIR(st.st_mode)) throw PlotError{"cannot read " + path + ": " + std::strerror(EISDIR)};
+  if (!S_ISREG(st.st_mode)) {
+    const std::string why = refusal(path, st.st_mode);
+    throw PlotError{why.empty() ? "cannot read " + path + ": not a plain file" : why};
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  text.clear();
+  text.resize(size);
+  std::size_t got = 0;
+  char probe = 0;
+  for (;;) {
+    end_if_interrupted();
+    // Past the size: one byte more, to see whether the file has grown.
+    char* into = got < size ? text.data() + got : &probe;
+    const std::size_t want = got < size ? std::min(kPiece, size - got) : 1;
+    const ssize_t n = ::read(file.fd, into, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw PlotError{"cannot read " + path + ": " + std::strerror(errno)};
+    if (n == 0 || got >= size) {
+      if (n != 0 || got < size) {
+        text = std::string();
+        throw PlotError{"cannot read " + path + ": it changed while it was read"};
+      }
+      return Read::ok;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+}
+
+std::string not_plain(Platform& io, const char* name) {
+  const std::string path = io.path(name);
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? refusal(path, st.st_mode) : "";
 }
 
 std::string open_failure(int outcome, const std::string& path) {
@@ -52,30 +108,77 @@ bool exists_in_folder(Platform& io, std::string_view name) {
   return ::lstat(io.path(name).c_str(), &st) == 0;
 }
 
-void write_new(Platform& io, std::string_view name, std::string_view doc) {
-  const std::string path = io.path(name);
-  FileChannel file(io, 0, std::string(name), path);
-  const int outcome = file.open_new();
-  if (outcome != kOpened) throw PlotError{open_failure(outcome, path)};
-  int closed = 0;
-  try {
-    std::size_t start = 0;
-    while (start < doc.size()) {
+NewFiles::~NewFiles() {
+  for (const File& f : files_) {
+    if (!f.temp.empty()) ::unlink(f.temp.c_str());
+    if (f.named && !committed_) ::unlink(f.path.c_str());
+  }
+}
+
+void NewFiles::add(std::string_view name, std::string_view doc) {
+  end_if_interrupted();
+  File& f = files_.emplace_back();
+  f.path = io_.path(name);
+  std::string temp = f.path + ".XXXXXX";
+  // mkostemp creates the file with O_EXCL: never through a link, never an existing file.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ENOENT) throw PlotError{open_failure(kOpenMissing, f.path)};
+    if (e == EACCES || e == EPERM || e == EROFS) throw PlotError{open_failure(kOpenDenied, f.path)};
+    throw PlotError{"cannot create " + f.path + ": " + std::strerror(e)};
+  }
+  f.temp = temp;
+  Descriptor file{fd};
+  // The permissions of the files corvane writes: rw-r--r-- less the process's umask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0644 & ~mask);
+
+  // The document in pieces of whole records: its LF-ended lines, each a record with CR LF
+  // (text after the last LF is a record too).
+  std::string piece;
+  std::size_t start = 0;
+  while (start < doc.size()) {
+    piece.clear();
+    while (start < doc.size() && piece.size() < kPiece) {
       std::size_t end = doc.find('\n', start);
       if (end == std::string_view::npos) end = doc.size();
-      file.line(doc.substr(start, end - start));
+      piece += doc.substr(start, end - start);
+      piece += "\r\n";
       start = end + 1;
     }
-    closed = file.close();
-  } catch (const Fatal&) {
-    file.close();
-    ::unlink(path.c_str());
-    throw PlotError{"cannot write " + path};
+    if (write_all(fd, piece.data(), piece.size()) < piece.size()) {
+      throw PlotError{"cannot write " + f.path + ": " + std::strerror(errno)};
+    }
+    end_if_interrupted();
   }
-  if (closed != 0) {
-    ::unlink(path.c_str());
-    throw PlotError{"cannot write " + path + ": " + std::strerror(closed)};
+  if (const int e = file.close(); e != 0) {
+    throw PlotError{"cannot write " + f.path + ": " + std::strerror(e)};
   }
+}
+
+void NewFiles::commit() {
+  end_if_interrupted();
+  for (File& f : files_) {
+    // The name is taken only when nothing has it: renameat2 refuses to replace a file; where
+    // the file system cannot do that, a hard link under the name does the same.
+    int rc = ::renameat2(AT_FDCWD, f.temp.c_str(), AT_FDCWD, f.path.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      rc = ::link(f.temp.c_str(), f.path.c_str());
+      if (rc == 0) ::unlink(f.temp.c_str());
+    }
+    if (rc != 0) {
+      if (errno == EEXIST) throw PlotError{open_failure(kOpenExists, f.path)};
+      throw PlotError{"cannot give its name to " + f.path + ": " + std::strerror(errno)};
+    }
+    f.temp.clear();
+    f.named = true;
+  }
+  // A signal while the names were given takes them back as well: the call ends by the signal
+  // and leaves nothing.
+  end_if_interrupted();
+  committed_ = true;
 }
 
 }  // namespace corvane::plot

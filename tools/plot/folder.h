@@ -1,9 +1,11 @@
-// The files of a run's folder as corvane-plot reads and writes them: a whole file read into
-// memory, and a picture or page created as a new file that is never written over.
+// The files of a run's folder as corvane-plot reads and writes them: a whole plain file read
+// into memory, and the pictures and page of one call written as new files that appear under
+// their names all together, complete, or not at all.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/platform.h"
 #include "plot/plot_error.h"
@@ -13,8 +15,16 @@ namespace corvane::plot {
 enum class Read { ok, missing };
 
 /// Reads a whole file of the folder; a file that is not there is `missing`, any other
-/// failure a PlotError.
+/// failure a PlotError. Only a plain file (or a link to one) is read: the open never waits
+/// (a FIFO without a writer would hold it for ever), and a FIFO, a device (/dev/zero never
+/// ends), a socket or a folder is refused. At most the size the file has when it is opened
+/// is read; a file that grows or shrinks meanwhile is refused as changed while read.
 Read read_whole(Platform& io, const char* name, std::string& text);
+
+/// Why the folder's file `name` is refused for reading when it is a FIFO, a device or a
+/// socket (or a link to one): "cannot read <path>: it is a FIFO, not a plain file"; "" when
+/// it is anything else or not there.
+std::string not_plain(Platform& io, const char* name);
 
 /// The message of a failed create (an open outcome of FileChannel::open_new) of `path`.
 std::string open_failure(int outcome, const std::string& path);
@@ -22,10 +32,36 @@ std::string open_failure(int outcome, const std::string& path);
 /// True when the folder holds something of that name (a file, a folder, a link).
 bool exists_in_folder(Platform& io, std::string_view name);
 
-/// Creates `name` in the folder as a new file (never over an existing one or through a
-/// link) and writes `doc` into it, each LF-ended line as a record ending with CR LF, like
-/// every file corvane writes. A file that could not be written completely is removed: it is
-/// ours, and half a picture is none. Throws PlotError.
-void write_new(Platform& io, std::string_view name, std::string_view doc);
+/// The new files of one call. Each document is written under a temporary name beside its own
+/// (`<name>.XXXXXX`, created new, never through a link), each LF-ended line as a record ending
+/// with CR LF like every file corvane writes; commit() gives every one its name, never over an
+/// existing file or link. Until commit() has named them all, a failure (a full disk, a name
+/// taken meanwhile, a signal that asks the program to end, running out of memory) leaves
+/// nothing behind: the destructor removes every temporary, and the files this call had named
+/// already are removed again, so that the folder holds either every file asked for or none.
+/// Throws PlotError, naming the file and the system's reason; a signal is the Fatal of
+/// end_if_interrupted(), looked at between pieces of every file.
+class NewFiles {
+ public:
+  explicit NewFiles(Platform& io) : io_(io) {}
+  ~NewFiles();
+  NewFiles(const NewFiles&) = delete;
+  NewFiles& operator=(const NewFiles&) = delete;
+
+  /// Writes `doc` completely under a temporary name for the folder's file `name`.
+  void add(std::string_view name, std::string_view doc);
+  /// Gives every file written its own name.
+  void commit();
+
+ private:
+  struct File {
+    std::string path;  // its name in the folder
+    std::string temp;  // the temporary name while it is not named
+    bool named = false;
+  };
+  Platform& io_;
+  std::vector<File> files_;
+  bool committed_ = false;
+};
 
 }  // namespace corvane::plot

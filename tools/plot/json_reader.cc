@@ -35,10 +35,16 @@ void put_utf8(std::string& out, unsigned cp) {
 JsonReader::JsonReader(std::string_view text, std::string_view name)
     : text_(text), name_(name) {}
 
-void JsonReader::fail(const std::string& what) const {
-  const std::size_t upto = std::min(at_, text_.size());
-  const int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() +
-                                                       static_cast<std::ptrdiff_t>(upto), '\n'));
+void JsonReader::fail(const std::string& what) const { fail_at(at_, what); }
+
+int JsonReader::line_of(std::size_t position) const {
+  const std::size_t upto = std::min(position, text_.size());
+  return 1 + static_cast<int>(
+                 std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(upto), '\n'));
+}
+
+void JsonReader::fail_at(std::size_t position, const std::string& what) const {
+  const int line = line_of(position);
   throw PlotError{name_ + ", line " + std::to_string(line) + ": " + what, line};
 }
 
@@ -64,7 +70,10 @@ JsonReader::Kind JsonReader::peek() {
   }
   const char c = text_[at_];
   if (c == '-' || (c >= '0' && c <= '9')) return Kind::number;
-  fail(std::string("unexpected character '") + c + "'");
+  if (c > ' ' && c < 0x7F) fail(std::string("unexpected character '") + c + "'");
+  static const char* const hex = "0123456789abcdef";
+  const auto b = static_cast<unsigned char>(c);
+  fail(std::string("unexpected byte 0x") + hex[b >> 4] + hex[b & 15]);
 }
 
 void JsonReader::literal(std::string_view word) {

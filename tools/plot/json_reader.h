@@ -71,6 +71,15 @@ class JsonReader {
 
   /// Throws a PlotError about the text at the current position.
   [[noreturn]] void fail(const std::string& what) const;
+  /// Throws a PlotError about the text at `position` (a value of here()).
+  [[noreturn]] void fail_at(std::size_t position, const std::string& what) const;
+  /// The line of the text at `position`, counting from 1.
+  int line_of(std::size_t position) const;
+  /// The position of the next value (past the blanks before it), for a later fail_at().
+  std::size_t here() {
+    blanks();
+    return at_;
+  }
 
  private:
   void blanks();

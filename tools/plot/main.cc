@@ -1,11 +1,20 @@
 // corvane-plot: draws the wire frames of a corvane run (corvane_ini.dat, corvane_def.dat in
-// $CORVANE_DIR or the current folder) into corvane_plot.svg beside them; with options, the
-// diagrams and the results page from the run's results file.
+// the folder of -C DIR, else $CORVANE_DIR, else the current folder) into corvane_plot.svg
+// beside them; with options, the diagrams and the results page from the run's results file.
+//
+// An argument it does not take is refused before anything is read, with its reason and the
+// usage line (status 2).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "io/platform.h"
+#include "io/process.h"
 #include "plot/run_plot.h"
 #include "plot/run_results.h"
 
@@ -16,61 +25,169 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane-plot [--diagram M|V|N]... [--html] | --help | --version\n";
+    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n";
 
-/// The diagram a --diagram argument names; false when it names none.
-bool diagram_named(const char* word, corvane::plot::Diagram& d) {
-  for (corvane::plot::Diagram k : corvane::plot::kDiagrams) {
-    if (std::strcmp(word, corvane::plot::diagram_letter(k)) == 0) {
-      d = k;
-      return true;
+constexpr const char* kHelp =
+    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html]\n"
+    "Without options, draws the wire frames of a corvane run into corvane_plot.svg: the\n"
+    "undeformed structure (corvane_ini.dat) light, the deformed one (corvane_def.dat)\n"
+    "strong, with the node numbers, the deformation scale and the model's box.\n"
+    "With the results file of the run (corvane_res.json, from corvane --results):\n"
+    "  --diagram M|V|N  draws the bending moment, shear or axial force diagram with the\n"
+    "                   supports, loads, reactions and deformed shape into\n"
+    "                   corvane_plot_M.svg (_V, _N); may be given several times\n"
+    "  --html           writes the results page corvane_res.html, which opens in any\n"
+    "                   browser without a network\n"
+    "  -C DIR, --directory DIR\n"
+    "                   works in the folder DIR (before $CORVANE_DIR)\n"
+    "Works in $CORVANE_DIR when set, else in the current folder; never overwrites a file.\n"
+    "Exit status: 0 written, 1 nothing written (the reason is on standard error),\n"
+    "2 a refused argument or folder, or no results file for the options.\n";
+
+/// What the command line asks for.
+struct Command {
+  bool help = false, version = false;
+  std::string folder;  // -C DIR, later relative ones taken within earlier ones; "" none
+  corvane::plot::Request request;
+};
+
+std::string quoted(std::string_view arg) {
+  std::string q(1, '\'');
+  q += arg;
+  q += '\'';
+  return q;
+}
+
+/// Reads the arguments into `c`; on a refused one returns false with its reason in `why`.
+bool parse(int argc, char** argv, Command& c, std::string& why) {
+  int words = 0;  // arguments other than --help and --version
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view name = arg, value;
+    bool joined = false;  // the value stands in the argument: --name=VALUE, -CVALUE
+    if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string_view::npos) {
+      name = arg.substr(0, arg.find('='));
+      value = arg.substr(arg.find('=') + 1);
+      joined = true;
+    } else if (arg.size() > 2 && arg.rfind("-C", 0) == 0) {
+      name = "-C";
+      value = arg.substr(2);
+      joined = true;
+    }
+    const bool takes_value = name == "--diagram" || name == "-C" || name == "--directory";
+    if (name == "--help" || name == "--version" || name == "--html") {
+      if (joined) {
+        why = "option " + quoted(name) + " takes no value";
+        return false;
+      }
+    } else if (!takes_value) {
+      why = (arg.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + quoted(arg);
+      return false;
+    } else if (!joined) {
+      if (i + 1 == argc) {
+        why = "option " + quoted(arg) + " needs a value " +
+              (name == "--diagram" ? "M, V or N" : "DIR");
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (name == "--help") {
+      c.help = true;
+    } else if (name == "--version") {
+      c.version = true;
+    } else if (name == "--html") {
+      ++words;
+      if (c.request.html) {
+        why = "--html is given twice";
+        return false;
+      }
+      c.request.html = true;
+    } else if (name == "--diagram") {
+      ++words;
+      bool named = false;
+      for (corvane::plot::Diagram k : corvane::plot::kDiagrams) {
+        if (value != corvane::plot::diagram_letter(k)) continue;
+        named = true;
+        bool seen = false;
+        for (corvane::plot::Diagram d : c.request.diagrams) seen = seen || d == k;
+        if (!seen) c.request.diagrams.push_back(k);
+      }
+      if (!named) {
+        why = "--diagram " + quoted(value) + " names no diagram: M, V or N (capital letters)";
+        return false;
+      }
+    } else {
+      ++words;
+      if (value.empty()) {
+        why = "option " + quoted(name) + " needs a folder, not an empty name";
+        return false;
+      }
+      // A later relative folder is taken within the earlier one, as make -C does.
+      if (c.folder.empty() || value.front() == '/') {
+        c.folder = value;
+      } else {
+        if (c.folder.back() != '/') c.folder += '/';
+        c.folder += value;
+      }
     }
   }
+  if ((c.help || c.version) && (words > 0 || (c.help && c.version))) {
+    why = std::string(c.help ? "--help" : "--version") + " stands alone";
+    return false;
+  }
+  return true;
+}
+
+/// False, with the reason on the error stream, when `folder` is not a folder one can work in;
+/// `as` is how the command line or the environment named it.
+bool usable_folder(const std::string& folder, const std::string& as) {
+  struct stat st {};
+  int e = 0;
+  if (::stat(folder.c_str(), &st) != 0) e = errno;
+  else if (!S_ISDIR(st.st_mode)) e = ENOTDIR;
+  if (e == 0) return true;
+  std::fputs(("corvane-plot: " + as + ": " + std::strerror(e) + "\n").c_str(), stderr);
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (!corvane::prepare_process()) {
+    std::fputs("corvane-plot: /dev/null cannot be opened on a closed standard descriptor\n",
+               stderr);
+    return 2;
+  }
+  Command c;
+  std::string why;
+  if (!parse(argc, argv, c, why)) {
+    std::fputs(("corvane-plot: " + why + "\n" + kUsage).c_str(), stderr);
+    return 2;
+  }
+  if (c.version) {
     std::fputs("corvane-plot " CORVANE_VERSION "\n", stdout);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(
-        "usage: corvane-plot [--diagram M|V|N]... [--html]\n"
-        "Without options, draws the wire frames of a corvane run into corvane_plot.svg: the\n"
-        "undeformed structure (corvane_ini.dat) light, the deformed one (corvane_def.dat)\n"
-        "strong, with the node numbers, the deformation scale and the model's box.\n"
-        "With the results file of the run (corvane_res.json, from corvane --results):\n"
-        "  --diagram M|V|N  draws the bending moment, shear or axial force diagram with the\n"
-        "                   supports, loads, reactions and deformed shape into\n"
-        "                   corvane_plot_M.svg (_V, _N); may be given several times\n"
-        "  --html           writes the results page corvane_res.html, which opens in any\n"
-        "                   browser without a network\n"
-        "Works in $CORVANE_DIR when set, else in the current folder; never overwrites a file.\n"
-        "Exit status: 0 written, 1 nothing written (the reason is on standard error),\n"
-        "2 a refused argument or no results file for the options.\n",
-        stdout);
+  if (c.help) {
+    std::fputs(kHelp, stdout);
     return 0;
   }
-  corvane::plot::Request request;
-  for (int i = 1; i < argc; ++i) {
-    corvane::plot::Diagram d{};
-    if (std::strcmp(argv[i], "--html") == 0 && !request.html) {
-      request.html = true;
-    } else if (std::strcmp(argv[i], "--diagram") == 0 && i + 1 < argc &&
-               diagram_named(argv[i + 1], d)) {
-      ++i;
-      bool seen = false;
-      for (corvane::plot::Diagram k : request.diagrams) seen = seen || k == d;
-      if (!seen) request.diagrams.push_back(d);
-    } else {
-      std::fputs(kUsage, stderr);
+  if (!c.folder.empty()) {
+    if (!usable_folder(c.folder, "-C " + c.folder)) return 2;
+    if (::chdir(c.folder.c_str()) != 0) {
+      std::fputs(("corvane-plot: -C " + c.folder + ": " + std::strerror(errno) + "\n").c_str(),
+                 stderr);
       return 2;
     }
   }
   corvane::SystemPlatform io;
-  if (request.html || !request.diagrams.empty()) return corvane::plot::run_results(io, request);
-  return corvane::plot::run_plot(io);
+  if (!c.folder.empty()) {
+    io.folder.clear();  // -C wins over $CORVANE_DIR
+  } else if (!io.folder.empty() && !usable_folder(io.folder, "CORVANE_DIR=" + io.folder)) {
+    return 2;
+  }
+  const corvane::plot::Request& r = c.request;
+  const int status = r.html || !r.diagrams.empty() ? corvane::plot::run_results(io, r)
+                                                   : corvane::plot::run_plot(io);
+  return corvane::finish_process(status);
 }

@@ -1,26 +1,58 @@
 // Reading corvane_res.json into the tables that corvane-plot draws.
 #include "plot/results_file.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "io/process.h"
 #include "plot/json_reader.h"
 #include "plot/text.h"
 
 namespace corvane::plot {
 namespace {
 
-/// Reads an array of exactly `n` numbers (or nulls, kept as nullopt) into `out`.
+/// The reading of one file: the reader, the tables it fills, and where the items stand, for
+/// the checks against the counts once everything is read.
+struct Reading {
+  Reading(JsonReader& reader, Results& results) : r(reader), res(results) {}
+  JsonReader& r;
+  Results& res;
+  std::vector<std::size_t> node_at, element_at, load_at, restrained_at;
+  std::size_t model_at = 0;
+  bool model = false;
+  std::size_t not_finite_at = 0;  // the first number that is not finite; 0: none
+  bool not_finite = false;
+
+  void note_not_finite(std::size_t at) {
+    if (!not_finite) not_finite_at = at;
+    not_finite = true;
+  }
+  /// A number, or null for one that was not finite (read as NaN).
+  double value() {
+    const std::size_t at = r.here();
+    if (!r.null()) return r.number();
+    note_not_finite(at);
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+};
+
+/// Reads an array of exactly `n` numbers (null for one not finite) into `out`.
 template <std::size_t n>
-void read_fixed(JsonReader& r, std::array<double, n>& out, const char* what) {
+void read_fixed(Reading& g, std::array<double, n>& out, const char* what) {
   std::size_t k = 0;
-  r.array([&] {
-    if (k == n) r.fail(std::string(what) + " has more than " + std::to_string(n) + " numbers");
-    out[k++] = r.number();
+  g.r.array([&] {
+    if (k == n) g.r.fail(std::string(what) + " has more than " + std::to_string(n) + " numbers");
+    out[k++] = g.value();
   });
-  if (k != n) r.fail(std::string(what) + " has fewer than " + std::to_string(n) + " numbers");
+  if (k != n) g.r.fail(std::string(what) + " has fewer than " + std::to_string(n) + " numbers");
 }
 
-std::vector<double> read_numbers(JsonReader& r) {
+std::vector<double> read_numbers(Reading& g) {
   std::vector<double> v;
-  r.array([&] { v.push_back(r.number()); });
+  g.r.array([&] { v.push_back(g.value()); });
   return v;
 }
 
@@ -39,17 +71,18 @@ void read_slots(JsonReader& r, std::array<std::optional<double>, kSlots>& out,
   });
 }
 
-NodeResult read_node(JsonReader& r) {
+NodeResult read_node(Reading& g) {
   static const char* displacement[kSlots] = {"ux", "uy", "rz"};
   static const char* reaction[kSlots] = {"fx", "fy", "mz"};
+  JsonReader& r = g.r;
   NodeResult n;
   r.object([&](std::string_view key) {
     if (key == "node") {
       n.node = r.integer();
     } else if (key == "x") {
-      n.x = r.number();
+      n.x = g.value();
     } else if (key == "y") {
-      n.y = r.number();
+      n.y = g.value();
     } else if (key == "equations") {
       if (r.null()) return;
       std::array<int, kSlots> eq{};
@@ -72,54 +105,60 @@ NodeResult read_node(JsonReader& r) {
   return n;
 }
 
-Extreme read_extreme(JsonReader& r) {
+Extreme read_extreme(Reading& g) {
   Extreme e;
-  r.object([&](std::string_view key) {
+  g.r.object([&](std::string_view key) {
     if (key == "max") {
-      e.max = r.number();
+      e.max = g.value();
     } else if (key == "at_max") {
-      e.at_max = r.number();
+      e.at_max = g.value();
     } else if (key == "min") {
-      e.min = r.number();
+      e.min = g.value();
     } else if (key == "at_min") {
-      e.at_min = r.number();
+      e.at_min = g.value();
     } else {
-      r.skip();
+      g.r.skip();
     }
   });
   return e;
 }
 
-Station read_station(JsonReader& r) {
+Station read_station(Reading& g) {
   Station s;
-  r.object([&](std::string_view key) {
+  g.r.object([&](std::string_view key) {
     if (key == "x") {
-      s.x = r.number();
+      s.x = g.value();
     } else if (key == "N") {
-      s.N = r.number();
+      s.N = g.value();
     } else if (key == "V") {
-      s.V = r.number();
+      s.V = g.value();
     } else if (key == "M") {
-      s.M = r.number();
+      s.M = g.value();
     } else if (key == "deflection") {
-      s.deflection = r.number();
+      s.deflection = g.value();
     } else {
-      r.skip();
+      g.r.skip();
     }
   });
   return s;
 }
 
-ElementResult read_element(JsonReader& r) {
+ElementResult read_element(Reading& g) {
+  JsonReader& r = g.r;
   ElementResult e;
   r.object([&](std::string_view key) {
     if (key == "element") {
       e.element = r.integer();
     } else if (key == "nodes") {
-      std::array<double, 2> ab{};
-      read_fixed(r, ab, "\"nodes\" of an element");
-      e.a = static_cast<int>(ab[0]);
-      e.b = static_cast<int>(ab[1]);
+      std::array<int, 2> ab{};
+      std::size_t k = 0;
+      r.array([&] {
+        if (k == 2) r.fail("\"nodes\" of an element has more than 2 numbers");
+        ab[k++] = r.integer();
+      });
+      if (k != 2) r.fail("\"nodes\" of an element has fewer than 2 numbers");
+      e.a = ab[0];
+      e.b = ab[1];
     } else if (key == "section_type") {
       e.section_type = r.integer();
     } else if (key == "equations") {
@@ -130,33 +169,33 @@ ElementResult read_element(JsonReader& r) {
                " equation numbers, not 4 or 6");
       }
     } else if (key == "length") {
-      e.length = r.number();
+      e.length = g.value();
     } else if (key == "cos") {
-      e.cos = r.number();
+      e.cos = g.value();
     } else if (key == "sin") {
-      e.sin = r.number();
+      e.sin = g.value();
     } else if (key == "EA") {
-      e.EA = r.number();
+      e.EA = g.value();
     } else if (key == "EI") {
       e.EI = r.number_or_null();
     } else if (key == "end_forces_global") {
-      if (!r.null()) e.end_forces_global = read_numbers(r);
+      if (!r.null()) e.end_forces_global = read_numbers(g);
     } else if (key == "end_forces_local") {
-      if (!r.null()) e.end_forces_local = read_numbers(r);
+      if (!r.null()) e.end_forces_local = read_numbers(g);
     } else if (key == "stations") {
-      if (!r.null()) r.array([&] { e.stations.push_back(read_station(r)); });
+      if (!r.null()) r.array([&] { e.stations.push_back(read_station(g)); });
     } else if (key == "extremes") {
       if (r.null()) return;
       e.has_extremes = true;
       r.object([&](std::string_view k) {
         if (k == "N") {
-          e.N = read_extreme(r);
+          e.N = read_extreme(g);
         } else if (k == "V") {
-          e.V = read_extreme(r);
+          e.V = read_extreme(g);
         } else if (k == "M") {
-          e.M = read_extreme(r);
+          e.M = read_extreme(g);
         } else if (k == "deflection") {
-          e.deflection = read_extreme(r);
+          e.deflection = read_extreme(g);
         } else {
           r.skip();
         }
@@ -165,9 +204,9 @@ ElementResult read_element(JsonReader& r) {
       if (r.null()) return;
       r.object([&](std::string_view k) {
         if (k == "global") {
-          read_fixed(r, e.load.global, "\"global\" of a distributed load");
+          read_fixed(g, e.load.global, "\"global\" of a distributed load");
         } else if (k == "local") {
-          read_fixed(r, e.load.local, "\"local\" of a distributed load");
+          read_fixed(g, e.load.local, "\"local\" of a distributed load");
         } else {
           r.skip();
         }
@@ -179,7 +218,8 @@ ElementResult read_element(JsonReader& r) {
   return e;
 }
 
-NodalLoad read_nodal_load(JsonReader& r) {
+NodalLoad read_nodal_load(Reading& g) {
+  JsonReader& r = g.r;
   NodalLoad l;
   r.object([&](std::string_view key) {
     // A load of the element form has no node and slot, one of the node form may have no
@@ -191,7 +231,7 @@ NodalLoad read_nodal_load(JsonReader& r) {
     } else if (key == "equation") {
       l.equation = r.null() ? 0 : r.integer();
     } else if (key == "value") {
-      l.value = r.number();
+      l.value = g.value();
     } else {
       r.skip();
     }
@@ -199,7 +239,13 @@ NodalLoad read_nodal_load(JsonReader& r) {
   return l;
 }
 
-void read_model(JsonReader& r, Results& res) {
+void read_model(Reading& g) {
+  JsonReader& r = g.r;
+  Results& res = g.res;
+  g.model_at = r.here();
+  // A run stopped before the (SYSTEM) section was complete has no model.
+  if (r.null()) return;
+  g.model = true;
   r.object([&](std::string_view key) {
     if (key == "family") {
       res.family = r.string();
@@ -220,14 +266,16 @@ void read_model(JsonReader& r, Results& res) {
   });
 }
 
-void read_checks(JsonReader& r, Checks& c) {
+void read_checks(Reading& g) {
+  JsonReader& r = g.r;
+  Checks& c = g.res.checks;
   if (r.null()) return;
   c.present = true;
   auto relative = [&](double& out) {
     if (r.null()) return;
     r.object([&](std::string_view k) {
       if (k == "relative") {
-        out = r.number();
+        out = g.value();
       } else {
         r.skip();
       }
@@ -238,13 +286,13 @@ void read_checks(JsonReader& r, Checks& c) {
       if (r.null()) return;
       r.object([&](std::string_view k) {
         if (k == "fx") {
-          c.eq_fx = r.number();
+          c.eq_fx = g.value();
         } else if (k == "fy") {
-          c.eq_fy = r.number();
+          c.eq_fy = g.value();
         } else if (k == "mz") {
-          c.eq_mz = r.number();
+          c.eq_mz = g.value();
         } else if (k == "relative") {
-          c.eq_relative = r.number();
+          c.eq_relative = g.value();
         } else {
           r.skip();
         }
@@ -253,6 +301,9 @@ void read_checks(JsonReader& r, Checks& c) {
       relative(c.closure);
     } else if (key == "residual") {
       relative(c.residual);
+    } else if (key == "finite") {
+      const std::size_t at = r.here();
+      if (!r.boolean()) g.note_not_finite(at);
     } else if (key == "within_tolerance") {
       c.within_tolerance = r.boolean();
     } else {
@@ -261,9 +312,160 @@ void read_checks(JsonReader& r, Checks& c) {
   });
 }
 
+std::string shortest(double v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+/// The range of one kind of number over the file, with the places of its two ends.
+struct Span {
+  const char* what;  // "the X coordinates"
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  std::size_t lo_at = 0, hi_at = 0;
+
+  void add(double v, std::size_t at) {
+    if (v < lo) {
+      lo = v;
+      lo_at = at;
+    }
+    if (v > hi) {
+      hi = v;
+      hi_at = at;
+    }
+  }
+  /// Refuses a range whose extent overflows: no scale can draw it.
+  void check(const JsonReader& r) const {
+    if (!(lo <= hi) || std::isfinite(hi - lo)) return;
+    r.fail_at(std::max(lo_at, hi_at), std::string(what) + " range from " + shortest(lo) +
+                                          " to " + shortest(hi) + ": their extent is not finite");
+  }
+};
+
+/// Checks a number that an index is taken by against its count: 1 … count, or 0 … count where
+/// 0 means none. `noun` names one ("node"), `whose` the count ("the model's").
+void within(const JsonReader& r, std::size_t at, const char* noun, int v, int count,
+            bool zero = false, const char* whose = "the model's") {
+  const int least = zero ? 0 : 1;
+  if (v >= least && v <= count) return;
+  const std::string n = std::string(noun) + " " + std::to_string(v);
+  if (v < least) r.fail_at(at, n + " is below " + std::to_string(least));
+  r.fail_at(at, n + " is beyond " + whose + " " + counted(count, noun));
+}
+
+/// A list of the model's items holds none or all of them, each number once.
+void all_or_none(const JsonReader& r, std::size_t list_at, std::size_t size, int count,
+                 const char* items) {
+  if (size == 0 || size == static_cast<std::size_t>(count)) return;
+  r.fail_at(list_at, "the file lists " + std::to_string(size) + " " + items + ", the model has " +
+                         std::to_string(count));
+}
+
+void check_against_counts(Reading& g, std::size_t nodes_at, std::size_t elements_at) {
+  const JsonReader& r = g.r;
+  const Results& res = g.res;
+  if (!g.model) {
+    const char* what = !res.node_list.empty()      ? "nodes"
+                       : !res.element_list.empty() ? "elements"
+                       : !res.nodal_loads.empty() || !res.loads_on_restrained_slots.empty()
+                           ? "loads"
+                           : nullptr;
+    if (what != nullptr) {
+      r.fail_at(g.model_at, std::string("the file has ") + what + " but no \"model\"");
+    }
+    return;
+  }
+  for (const auto& [v, what] : {std::pair{res.nodes, "nodes"}, {res.elements, "elements"},
+                                {res.section_types, "section_types"},
+                                {res.equations, "equations"}}) {
+    if (v < 0) r.fail_at(g.model_at, std::string("the model's \"") + what + "\" is negative");
+  }
+  all_or_none(r, nodes_at, res.node_list.size(), res.nodes, "nodes");
+  all_or_none(r, elements_at, res.element_list.size(), res.elements, "elements");
+
+  Span x{"the X coordinates"}, y{"the Y coordinates"}, u{"the displacements"},
+      rz{"the rotations"}, reactions{"the reactions"}, lengths{"the lengths"},
+      forces{"the end forces"}, at{"the places along the members"}, N{"the axial forces"},
+      V{"the shear forces"}, M{"the moments"}, w{"the deflections"},
+      loads{"the distributed loads"}, point_loads{"the nodal loads"};
+  std::vector<char> seen(res.node_list.size() + 1, 0);
+  for (std::size_t i = 0; i < res.node_list.size(); ++i) {
+    const NodeResult& n = res.node_list[i];
+    const std::size_t p = g.node_at[i];
+    within(r, p, "node", n.node, res.nodes);
+    if (seen[static_cast<std::size_t>(n.node)]++) {
+      r.fail_at(p, "node " + std::to_string(n.node) + " is listed twice");
+    }
+    if (n.equations) {
+      for (int q : *n.equations) within(r, p, "equation", q, res.equations, true);
+    }
+    x.add(n.x, p);
+    y.add(n.y, p);
+    for (int k = 0; k < kSlots; ++k) {
+      const auto s = static_cast<std::size_t>(k);
+      if (n.displacement[s]) (k < 2 ? u : rz).add(*n.displacement[s], p);
+      if (n.reaction[s]) reactions.add(*n.reaction[s], p);
+    }
+  }
+  seen.assign(res.element_list.size() + 1, 0);
+  for (std::size_t i = 0; i < res.element_list.size(); ++i) {
+    const ElementResult& e = res.element_list[i];
+    const std::size_t p = g.element_at[i];
+    within(r, p, "element", e.element, res.elements);
+    if (seen[static_cast<std::size_t>(e.element)]++) {
+      r.fail_at(p, "element " + std::to_string(e.element) + " is listed twice");
+    }
+    within(r, p, "node", e.a, res.nodes);
+    within(r, p, "node", e.b, res.nodes);
+    for (int q : e.equations) within(r, p, "equation", q, res.equations, true);
+    if (!(e.length >= 0.0) && !std::isnan(e.length)) r.fail_at(p, "a negative length");
+    for (double c : {e.cos, e.sin}) {
+      if (std::fabs(c) > 1.0) r.fail_at(p, "a direction cosine " + shortest(c) + " beyond 1");
+    }
+    lengths.add(e.length, p);
+    for (double f : e.end_forces_global) forces.add(f, p);
+    for (double f : e.end_forces_local) forces.add(f, p);
+    for (const Station& s : e.stations) {
+      at.add(s.x, p);
+      N.add(s.N, p);
+      V.add(s.V, p);
+      M.add(s.M, p);
+      w.add(s.deflection, p);
+    }
+    if (e.has_extremes) {
+      for (const auto& [ex, span] : {std::pair{&e.N, &N}, {&e.V, &V}, {&e.M, &M},
+                                     {&e.deflection, &w}}) {
+        span->add(ex->max, p);
+        span->add(ex->min, p);
+        at.add(ex->at_max, p);
+        at.add(ex->at_min, p);
+      }
+    }
+    for (double v : e.load.global) loads.add(v, p);
+    for (double v : e.load.local) loads.add(v, p);
+  }
+  for (const auto& [list, places] : {std::pair{&res.nodal_loads, &g.load_at},
+                                     {&res.loads_on_restrained_slots, &g.restrained_at}}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const NodalLoad& l = (*list)[i];
+      const std::size_t p = (*places)[i];
+      within(r, p, "node", l.node, res.nodes, true);
+      within(r, p, "slot", l.slot, kSlots, true, "a node's");
+      within(r, p, "equation", l.equation, res.equations, true);
+      point_loads.add(l.value, p);
+    }
+  }
+  for (const Span* s : {&x, &y, &u, &rz, &reactions, &lengths, &forces, &at, &N, &V, &M, &w,
+                        &loads, &point_loads}) {
+    s->check(r);
+  }
+}
+
 }  // namespace
 
-std::string_view Results::stop_text() const { return trim(stop_message); }
+std::string_view Results::stop_text() const {
+  return stop_reason.empty() ? trim(stop_message) : std::string_view(stop_reason);
+}
 
 const NodeResult* Results::node(int number) const {
   const std::size_t i = static_cast<std::size_t>(number) - 1;
@@ -277,7 +479,9 @@ const NodeResult* Results::node(int number) const {
 Results parse_results(std::string_view text, std::string_view name) {
   JsonReader r(text, name);
   Results res;
+  Reading g(r, res);
   bool format = false;
+  std::size_t nodes_at = 0, elements_at = 0;
   r.object([&](std::string_view key) {
     if (key == "format") {
       if (r.string() != "corvane-results") r.fail("not a corvane results file (\"format\")");
@@ -294,24 +498,44 @@ Results parse_results(std::string_view text, std::string_view name) {
       res.stopped = s == "stopped";
     } else if (key == "stop_message") {
       res.stop_message = r.string_or_null().value_or("");
+    } else if (key == "stop_reason") {
+      res.stop_reason = r.string_or_null().value_or("");
     } else if (key == "model") {
-      read_model(r, res);
+      read_model(g);
     } else if (key == "nodes") {
-      r.array([&] { res.node_list.push_back(read_node(r)); });
+      nodes_at = r.here();
+      r.array([&] {
+        g.node_at.push_back(r.here());
+        res.node_list.push_back(read_node(g));
+      });
     } else if (key == "elements") {
-      r.array([&] { res.element_list.push_back(read_element(r)); });
+      elements_at = r.here();
+      r.array([&] {
+        // A file of many megabytes: an ending signal is obeyed while it is read.
+        end_if_interrupted();
+        g.element_at.push_back(r.here());
+        res.element_list.push_back(read_element(g));
+      });
     } else if (key == "nodal_loads") {
-      r.array([&] { res.nodal_loads.push_back(read_nodal_load(r)); });
+      r.array([&] {
+        g.load_at.push_back(r.here());
+        res.nodal_loads.push_back(read_nodal_load(g));
+      });
     } else if (key == "loads_on_restrained_slots") {
-      r.array([&] { res.loads_on_restrained_slots.push_back(read_nodal_load(r)); });
+      r.array([&] {
+        g.restrained_at.push_back(r.here());
+        res.loads_on_restrained_slots.push_back(read_nodal_load(g));
+      });
     } else if (key == "checks") {
-      read_checks(r, res.checks);
+      read_checks(g);
     } else {
       r.skip();
     }
   });
   r.finish();
   if (!format) r.fail("not a corvane results file (no \"format\")");
+  check_against_counts(g, nodes_at, elements_at);
+  if (g.not_finite) res.not_finite_line = r.line_of(g.not_finite_at);
   return res;
 }
 

@@ -6,7 +6,16 @@
 // Only the keys drawn or tabulated are read; other keys are skipped, so a later file with more
 // keys still reads. A file of another format or of a newer version is refused. A run stopped
 // by an error in the model has "status": "stopped" and holds only what had been computed:
-// whatever is missing stays empty here (no stations, no displacements) and the caller says so.
+// whatever is missing stays empty here (no model, no stations, no displacements) and the
+// caller says so. A number that was not finite is null in the file: it reads as NaN, and
+// `not_finite_line` names the first such place, for the caller to refuse the drawing.
+//
+// Every number is checked against the file's own counts before anyone indexes by it: the
+// nodes and elements are none or all of the model's, each numbered once within its count;
+// element ends, loads and equation numbers lie within the counts. Every kind of quantity that
+// is drawn to one scale (the X coordinates, the moments, …) has a finite extent (largest less
+// smallest), and a direction cosine lies within ±1. A file that breaks any of this is
+// refused with the line of the item.
 #pragma once
 
 #include <array>
@@ -92,7 +101,11 @@ struct Checks {
 
 struct Results {
   bool stopped = false;
-  std::string stop_message;
+  std::string stop_message;  // as the console shows it
+  std::string stop_reason;   // what is wrong and where, in plain words
+  /// The first line holding a number that is not finite (null, or "finite": false); 0 when
+  /// every number is finite.
+  int not_finite_line = 0;
   std::string family;  // "B2D_LIN" or "T2D_LIN"
   int nodes = 0, elements = 0, section_types = 0, equations = 0;
   std::vector<std::string> memo;
@@ -103,7 +116,8 @@ struct Results {
   Checks checks;
 
   bool beams() const { return family == "B2D_LIN"; }
-  /// The stop message as a sentence shows it: without the blanks the console puts before it.
+  /// Why the run stopped, as a sentence shows it: the plain reason, else the console's message
+  /// without the blanks the console puts before it.
   std::string_view stop_text() const;
   /// The node of the given number, nullptr when the file has none.
   const NodeResult* node(int number) const;

@@ -25,7 +25,11 @@ std::optional<Scale> scale_of_input(Platform& io) {
   if (outcome == kOpenMissing) return std::nullopt;
   const std::string path = io.path(kInputFile.file);
   if (outcome == kOpenDenied) throw PlotError{"cannot read " + path + ": access denied"};
-  if (outcome != kOpened) throw PlotError{"cannot read " + path + ": not a readable file"};
+  if (outcome != kOpened) {
+    // A FIFO or a device is named as what it is; anything else is no readable file.
+    const std::string why = not_plain(io, kInputFile.file);
+    throw PlotError{why.empty() ? "cannot read " + path + ": not a readable file" : why};
+  }
   try {
     return Scale{scale_from_input(in), kInputFile.file};
   } catch (const Fatal&) {
@@ -37,7 +41,7 @@ std::optional<Scale> scale_of_input(Platform& io) {
 
 int run_plot(Platform& io) {
   const std::string svg_path = io.path(kPlotFile);
-  try {
+  return run_guarded(io, [&] {
     std::string text;
     std::optional<Wireframe> initial, deformed;
     if (read_whole(io, kInitialCgFile.file, text) == Read::ok) {
@@ -72,9 +76,12 @@ int run_plot(Platform& io) {
         if (const std::optional<Scale> input = scale_of_input(io)) pic.scale = *input;
       }
     }
+    if (exists_in_folder(io, kPlotFile)) throw PlotError{open_failure(kOpenExists, svg_path)};
     const std::string doc = svg_document(pic);
 
-    write_new(io, kPlotFile, doc);
+    NewFiles files(io);
+    files.add(kPlotFile, doc);
+    files.commit();
     std::string done = "corvane-plot: wrote " + svg_path;
     if (initial) done += " (" + std::to_string(initial->faces.size()) + " members undeformed";
     if (deformed) {
@@ -85,10 +92,7 @@ int run_plot(Platform& io) {
     io.console_write(done);
     io.console_flush();
     return 0;
-  } catch (const PlotError& e) {
-    io.error_line("corvane-plot: " + e.message);
-  }
-  return 1;
+  });
 }
 
 }  // namespace corvane::plot

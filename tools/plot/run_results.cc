@@ -12,7 +12,7 @@
 namespace corvane::plot {
 
 int run_results(Platform& io, const Request& request) {
-  try {
+  return run_guarded(io, [&] {
     std::string text;
     if (read_whole(io, kResultsFile, text) == Read::missing) {
       const std::string where = io.folder.empty() ? "the current folder" : io.folder;
@@ -22,6 +22,13 @@ int run_results(Platform& io, const Request& request) {
     }
     const Results res = parse_results(text, kResultsFile);
     text = std::string();
+    if (res.not_finite_line != 0) {
+      throw PlotError{std::string(kResultsFile) + ", line " +
+                          std::to_string(res.not_finite_line) +
+                          ": the results are not finite (null in place of a number): the run "
+                          "said they are not valid, and nothing is drawn",
+                      res.not_finite_line};
+    }
 
     std::vector<std::string> names;
     for (Diagram d : request.diagrams) names.push_back(diagram_file(d));
@@ -34,30 +41,31 @@ int run_results(Platform& io, const Request& request) {
       for (const ElementResult& e : res.element_list) stations = stations || !e.stations.empty();
       if (!stations) {
         throw PlotError{std::string(kResultsFile) + " has no internal forces to draw" +
-                        (res.stopped ? " (the run stopped: " + std::string(res.stop_text()) + ")" : "")};
+                        (res.stopped ? " (the run stopped: " + std::string(res.stop_text()) + ")"
+                                     : "")};
       }
     }
+    // Every file is complete under a temporary name before any takes its own.
+    NewFiles files(io);
     std::string done;
     for (Diagram d : request.diagrams) {
       const std::string name = diagram_file(d);
-      write_new(io, name, diagram_document(res, d));
+      files.add(name, diagram_document(res, d));
       done += "corvane-plot: wrote " + io.path(name) + " (" + diagram_letter(d) +
               " diagram of " + counted(static_cast<long long>(res.element_list.size()), "member") +
               ")\n";
     }
     if (request.html) {
-      write_new(io, kPageFile, html_page(res));
+      files.add(kPageFile, html_page(res));
       done += "corvane-plot: wrote " + io.path(kPageFile) + " (results page of " +
               counted(static_cast<long long>(res.node_list.size()), "node") + " and " +
               counted(static_cast<long long>(res.element_list.size()), "member") + ")\n";
     }
+    files.commit();
     io.console_write(done);
     io.console_flush();
     return 0;
-  } catch (const PlotError& e) {
-    io.error_line("corvane-plot: " + e.message);
-  }
-  return 1;
+  });
 }
 
 }  // namespace corvane::plot

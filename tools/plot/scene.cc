@@ -20,6 +20,13 @@ double nice_below(double v) {
   return (m >= 5.0 ? 5.0 : m >= 2.0 ? 2.0 : 1.0) * p;
 }
 
+/// a / b where that is a finite number, else 0 (no scale): a value or an extent so small
+/// (a denormal) that its reciprocal overflows is drawn as none.
+double finite_ratio(double a, double b) {
+  const double r = a / b;
+  return b > 0.0 && std::isfinite(r) ? r : 0.0;
+}
+
 }  // namespace
 
 Scene plan_scene(const Results& res, double max_width, double max_height,
@@ -37,7 +44,7 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
   };
   for (const NodeResult& n : res.node_list) add({n.x, n.y});
   double size = std::max(box.x1 - box.x0, box.y1 - box.y0);
-  if (!(size > 0.0)) size = 1.0;
+  if (finite_ratio(max_width, size) == 0.0) size = 1.0;
   std::vector<double> lengths;
   for (const ElementResult& e : res.element_list) {
     if (e.length > 0.0) lengths.push_back(e.length);
@@ -57,7 +64,7 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
     for (const ElementResult& e : res.element_list) peak = std::max(peak, peak_of(e, d));
     const std::size_t k = static_cast<std::size_t>(index(d));
     sc.diagram_peak[k] = peak;
-    model_scale[k] = peak > 0.0 && std::isfinite(peak) ? ordinate / peak : 0.0;
+    model_scale[k] = std::isfinite(peak) ? finite_ratio(ordinate, peak) : 0.0;
   }
   // The diagrams shown take room beside their members.
   const Nodes nodes(res);
@@ -103,7 +110,7 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
   // outlines of one floor stay clear of the next.
   const double median_px = lengths.empty() ? 0.0 : median_length * sc.scale;
   sc.load_depth = std::min(kLoadDepth, median_px > 0.0 ? 0.3 * median_px : kLoadDepth);
-  sc.load_scale = wmax > 0.0 ? sc.load_depth / wmax : 0.0;
+  sc.load_scale = finite_ratio(sc.load_depth, wmax);
   return sc;
 }
 

@@ -90,6 +90,8 @@ TEST(PlotJson, MalformedTextNamesTheLine) {
       {"[\"\\u12g4\"]", "r.json, line 1: four hexadecimal digits expected after \\u"},
       {"[\"abc", "r.json, line 1: end of file inside a string"},
       {"[1] x", "r.json, line 1: more text after the end of the value"},
+      {std::string("[1,\n\0]", 5), "r.json, line 2: unexpected byte 0x00"},
+      {"[1,\n\xef\xbb\xbf]", "r.json, line 2: unexpected byte 0xef"},
       {"\n\n", "r.json, line 3: end of file where a value was expected"},
       {std::string(100, '[') + std::string(100, ']'), "r.json, line 1: values nested too deeply"},
   };
@@ -168,7 +170,7 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   const plot::Results res = plot::parse_results(
       R"({"format": "corvane-results", "version": 1, "status": "stopped",
           "stop_message": " error: ESPAN=0.0 /B2D_LIN", "later": {"x": [1, {}]},
-          "model": {"family": "B2D_LIN", "nodes": 2, "memo": []},
+          "model": {"family": "B2D_LIN", "nodes": 1, "memo": []},
           "nodes": [{"node": 1, "x": 0, "y": 0, "equations": null,
                      "displacement": null, "reaction": null}],
           "elements": [], "checks": null,
@@ -184,6 +186,79 @@ TEST(PlotResults, RefusesOtherFilesAndReadsAStoppedRun) {
   ASSERT_EQ(1u, res.loads_on_restrained_slots.size());
   EXPECT_EQ(0, res.loads_on_restrained_slots[0].node);
   EXPECT_EQ(2.5, res.loads_on_restrained_slots[0].value);
+}
+
+TEST(PlotResults, NumbersAreCheckedAgainstTheCountsAndTheirExtents) {
+  // A cantilever of one member as corvane writes it, one item a line; each case changes some
+  // of its words. A number that indexes a table lies within the file's own counts, and every
+  // kind of quantity drawn to one scale has a finite extent.
+  const std::string good =
+      "{\"format\":\"corvane-results\",\"version\":1,\"status\":\"complete\",\n"
+      "\"model\":{\"family\":\"B2D_LIN\",\"nodes\":2,\"elements\":1,\"section_types\":1,"
+      "\"equations\":3,\"memo\":[]},\n"
+      "\"nodes\":[\n"
+      "{\"node\":1,\"x\":0,\"y\":0,\"equations\":[0,0,0],"
+      "\"displacement\":{\"ux\":0,\"uy\":0,\"rz\":0}},\n"
+      "{\"node\":2,\"x\":6,\"y\":0,\"equations\":[1,2,3],"
+      "\"displacement\":{\"ux\":0,\"uy\":-0.01,\"rz\":0.002}}],\n"
+      "\"elements\":[\n"
+      "{\"element\":1,\"nodes\":[1,2],\"section_type\":1,\"equations\":[0,0,0,1,2,3],"
+      "\"length\":6,\"cos\":1,\"sin\":0,\"EA\":1,\"EI\":1,\"stations\":[\n"
+      "{\"x\":0,\"N\":0,\"V\":5,\"M\":-30,\"deflection\":0},\n"
+      "{\"x\":6,\"N\":0,\"V\":5,\"M\":0,\"deflection\":-0.01}]}],\n"
+      "\"nodal_loads\":[{\"node\":2,\"slot\":2,\"equation\":2,\"value\":-5}],\n"
+      "\"loads_on_restrained_slots\":[]}\n";
+  const plot::Results read = plot::parse_results(good, "r.json");
+  EXPECT_EQ(2u, read.node_list.size());
+  EXPECT_EQ(0, read.not_finite_line);
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> edits;  // each word and its replacement
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{{"\"node\":2,", "\"node\":2000000000,"}},
+       "r.json, line 5: node 2000000000 is beyond the model's 2 nodes"},
+      {{{"\"node\":2,", "\"node\":1,"}}, "r.json, line 5: node 1 is listed twice"},
+      {{{"\"node\":2,", "\"node\":0,"}}, "r.json, line 5: node 0 is below 1"},
+      {{{"\"nodes\":2,", "\"nodes\":3,"}}, "r.json, line 3: the file lists 2 nodes, the model has 3"},
+      {{{"\"nodes\":2,", "\"nodes\":-2,"}}, "r.json, line 2: the model's \"nodes\" is negative"},
+      {{{"\"model\":{", "\"model\":null,\"m\":{"}}, "r.json, line 2: the file has nodes but no \"model\""},
+      {{{"[1,2]", "[1,200000000]"}}, "r.json, line 7: node 200000000 is beyond the model's 2 nodes"},
+      {{{"[1,2]", "[1,1e300]"}}, "r.json, line 7: a whole number expected"},
+      {{{"\"element\":1", "\"element\":2"}}, "r.json, line 7: element 2 is beyond the model's 1 element"},
+      {{{"[0,0,0,1,2,3]", "[0,0,0,1,2,4]"}}, "r.json, line 7: equation 4 is beyond the model's 3 equations"},
+      {{{"[1,2,3]", "[1,2,-1]"}}, "r.json, line 5: equation -1 is below 0"},
+      {{{"\"slot\":2", "\"slot\":4"}}, "r.json, line 10: slot 4 is beyond a node's 3 slots"},
+      {{{"\"node\":2,\"slot\"", "\"node\":3,\"slot\""}}, "r.json, line 10: node 3 is beyond the model's 2 nodes"},
+      {{{"\"x\":0,\"y\"", "\"x\":-1.7e308,\"y\""}, {"\"x\":6,\"y\"", "\"x\":1.7e308,\"y\""}},
+       "r.json, line 5: the X coordinates range from -1.7e+308 to 1.7e+308: their extent is not finite"},
+      {{{"\"M\":-30", "\"M\":-1e308"}, {"\"M\":0", "\"M\":1e308"}},
+       "r.json, line 7: the moments range from -1e+308 to 1e+308: their extent is not finite"},
+      {{{"\"value\":-5}]", "\"value\":-1.5e308},{\"node\":1,\"slot\":1,\"equation\":0,\"value\":1e308}]"}},
+       "r.json, line 10: the nodal loads range from -1.5e+308 to 1e+308: their extent is not finite"},
+      {{{"\"cos\":1", "\"cos\":1e308"}}, "r.json, line 7: a direction cosine 1e+308 beyond 1"},
+      {{{"\"length\":6", "\"length\":-6"}}, "r.json, line 7: a negative length"},
+  };
+  for (const Case& c : cases) {
+    std::string text = good;
+    for (const auto& [from, to] : c.edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(std::string::npos, at) << from;
+      text.replace(at, from.size(), to);
+    }
+    try {
+      plot::parse_results(text, "r.json");
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const PlotError& e) {
+      EXPECT_EQ(c.message, e.message);
+    }
+  }
+  // A number that was not finite is null: read, and its line kept for the caller.
+  std::string nulls = good;
+  nulls.replace(nulls.find("\"M\":0"), 5, "\"M\":null");
+  const plot::Results not_finite = plot::parse_results(nulls, "r.json");
+  EXPECT_EQ(9, not_finite.not_finite_line);
+  EXPECT_TRUE(std::isnan(not_finite.element_list[0].stations[1].M));
 }
 
 TEST(PlotResults, ARunStoppedBeforeItsEquationsWereNumberedIsRead) {

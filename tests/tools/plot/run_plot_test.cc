@@ -103,13 +103,15 @@ TEST(PlotExe, CommandLineAndFolder) {
   TempDir dir;
   ExeResult help = run_executable(CORVANE_PLOT_EXE, {"--help"}, dir.path());
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.out.rfind("usage: corvane-plot [--diagram M|V|N]... [--html]\n", 0));
+  EXPECT_EQ(0u, help.out.rfind("usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html]\n", 0));
   ExeResult version = run_executable(CORVANE_PLOT_EXE, {"--version"}, dir.path());
   EXPECT_EQ(0, version.status);
   EXPECT_EQ(0u, version.out.rfind("corvane-plot ", 0));
   ExeResult bad = run_executable(CORVANE_PLOT_EXE, {"--scale", "10"}, dir.path());
   EXPECT_EQ(2, bad.status);
-  EXPECT_EQ("usage: corvane-plot [--diagram M|V|N]... [--html] | --help | --version\n", bad.err);
+  EXPECT_EQ("corvane-plot: unknown option '--scale'\n"
+            "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n",
+            bad.err);
   EXPECT_EQ("", bad.out);
 
   // In the current folder, and in $CORVANE_DIR when that is set.
@@ -122,6 +124,31 @@ TEST(PlotExe, CommandLineAndFolder) {
   ExeResult there = run_executable(CORVANE_PLOT_EXE, {}, elsewhere.path(), dir.path());
   EXPECT_EQ(1, there.status);
   EXPECT_NE(std::string::npos, there.err.find("exists already"));
+
+  // In the folder of -C (before $CORVANE_DIR): a later relative one within the earlier one,
+  // in any of its spellings; the names on the console are those within it.
+  std::filesystem::create_directories(elsewhere.file("a/b"));
+  elsewhere.write("a/b/corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-C", "a", "-C", "b"}, {"-Ca/b"}, {"--directory=a", "-C", "b"},
+        {"--directory", elsewhere.file("a/b")}}) {
+    std::filesystem::remove(elsewhere.file("a/b/corvane_plot.svg"));
+    ExeResult in = run_executable(CORVANE_PLOT_EXE, args, elsewhere.path(), dir.path());
+    EXPECT_EQ(0, in.status) << args[0] << in.err;
+    EXPECT_EQ("corvane-plot: wrote corvane_plot.svg (3 members undeformed)\n", in.out);
+    EXPECT_TRUE(elsewhere.exists("a/b/corvane_plot.svg")) << args[0];
+  }
+  // A folder that is not there, or a file in its place, is refused before anything is read,
+  // by -C and by $CORVANE_DIR alike.
+  const ExeResult missing = run_executable(CORVANE_PLOT_EXE, {"-C", "no/such"}, elsewhere.path());
+  EXPECT_EQ(2, missing.status);
+  EXPECT_EQ("corvane-plot: -C no/such: No such file or directory\n", missing.err);
+  const ExeResult file =
+      run_executable(CORVANE_PLOT_EXE, {}, elsewhere.path(), elsewhere.file("a/b/corvane_ini.dat"));
+  EXPECT_EQ(2, file.status);
+  EXPECT_EQ("corvane-plot: CORVANE_DIR=" + elsewhere.file("a/b/corvane_ini.dat") +
+                ": Not a directory\n",
+            file.err);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/results_file.h"
+#include "plot/text.h"
 #include "plot_fixture.h"
 #include "run_executable.h"
 #include "test_support.h"
@@ -85,17 +87,80 @@ TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
   EXPECT_FALSE(dir.exists("corvane_res.html"));
 }
 
+TEST(PlotResultsRun, RealRunsThatStoppedEarlyOrAreNotFinite) {
+  // Files corvane --results writes: a run stopped in (SYSTEM) has no model, and its page and
+  // refusal quote the file's own stop_reason; a run whose solution is not finite has null in
+  // place of its numbers, and nothing is drawn, naming a line that holds a null.
+  for (const char* input : {"input-error-system", "analysis-not-finite-load"}) {
+    SCOPED_TRACE(input);
+    TempDir dir;
+    dir.write("corvane_inp.txt",
+              read_file(std::string(CORVANE_CASES) + "/" + input + "/corvane_inp.txt"));
+    const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
+    ASSERT_EQ(1, run.status) << run.err;
+    const std::string text = dir.read("corvane_res.json");
+    const plot::Results res = plot::parse_results(text, "corvane_res.json");
+    const ExeResult page = run_executable(CORVANE_PLOT_EXE, {"--html"}, dir.path());
+    const ExeResult m = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M"}, dir.path());
+    EXPECT_EQ(1, m.status);
+    EXPECT_FALSE(dir.exists("corvane_plot_M.svg"));
+    if (res.stopped) {
+      ASSERT_NE(std::string::npos, text.find("\"model\":null"));
+      ASSERT_NE(std::string::npos, res.stop_reason.find("ELE_LIB")) << res.stop_reason;
+      EXPECT_EQ(0, page.status) << page.err;
+      EXPECT_EQ("", page.err);
+      EXPECT_NE(std::string::npos, dir.read("corvane_res.html")
+                                       .find("The run stopped: " +
+                                             plot::xml_escaped(res.stop_reason) + "."));
+      EXPECT_EQ("corvane-plot: corvane_res.json has no internal forces to draw (the run "
+                "stopped: " + res.stop_reason + ")\n",
+                m.err);
+      continue;
+    }
+    ASSERT_GT(res.not_finite_line, 0);
+    std::string line = text;  // the line the message names
+    for (int k = 1; k < res.not_finite_line; ++k) line.erase(0, line.find('\n') + 1);
+    line.resize(line.find('\n'));
+    EXPECT_NE(std::string::npos, line.find(":null")) << line;
+    const std::string refused = "corvane-plot: corvane_res.json, line " +
+                                std::to_string(res.not_finite_line) +
+                                ": the results are not finite (null in place of a number): the "
+                                "run said they are not valid, and nothing is drawn\n";
+    EXPECT_EQ(1, page.status);
+    EXPECT_EQ(refused, page.err);
+    EXPECT_FALSE(dir.exists("corvane_res.html"));
+    EXPECT_EQ(refused, m.err);
+  }
+}
+
 TEST(PlotResultsRun, CommandLine) {
   TempDir dir;
   const std::string usage =
-      "usage: corvane-plot [--diagram M|V|N]... [--html] | --help | --version\n";
-  const std::vector<std::vector<std::string>> refused = {
-      {"--diagram"}, {"--diagram", "X"}, {"--diagram", "m"}, {"--html", "--html"},
-      {"--diagram", "M", "V"}, {"--html", "--version"}, {"-h"}};
-  for (const auto& args : refused) {
-    const ExeResult r = run_executable(CORVANE_PLOT_EXE, args, dir.path());
-    EXPECT_EQ(2, r.status) << args[0];
-    EXPECT_EQ(usage, r.err) << args[0];
+      "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n";
+  struct Refused {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Refused> refused = {
+      {{"--diagram"}, "option '--diagram' needs a value M, V or N"},
+      {{"--diagram", "X"}, "--diagram 'X' names no diagram: M, V or N (capital letters)"},
+      {{"--diagram", "m"}, "--diagram 'm' names no diagram: M, V or N (capital letters)"},
+      {{"--diagram="}, "--diagram '' names no diagram: M, V or N (capital letters)"},
+      {{"--html", "--html"}, "--html is given twice"},
+      {{"--diagram", "M", "V"}, "unexpected argument 'V'"},
+      {{"--html", "--version"}, "--version stands alone"},
+      {{"--help", "--version"}, "--help stands alone"},
+      {{"--html=yes"}, "option '--html' takes no value"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--scale", "10"}, "unknown option '--scale'"},
+      {{"-C"}, "option '-C' needs a value DIR"},
+      {{"--directory="}, "option '--directory' needs a folder, not an empty name"},
+  };
+  for (const Refused& c : refused) {
+    const ExeResult r = run_executable(CORVANE_PLOT_EXE, c.args, dir.path());
+    EXPECT_EQ(2, r.status) << c.reason;
+    EXPECT_EQ("corvane-plot: " + c.reason + "\n" + usage, r.err);
+    EXPECT_EQ("", r.out);
   }
   // Without a results file: the one line, status 2; the plain picture is not drawn.
   dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));

@@ -260,6 +260,11 @@ class PageTest(unittest.TestCase):
                                 i += 1
                             t = (s["x"] - xs[i - 1]) / (xs[i] - xs[i - 1]) if xs[i] > xs[i - 1] else 0
                             v = vs[i - 1] + t * (vs[i] - vs[i - 1])
+                            # At a point load two stations stand at one x, the diagram
+                            # jumps there: either drawn point at that x may be the station's.
+                            at_x = [vs[j] for j in range(len(xs))
+                                    if abs(xs[j] - s["x"]) <= 1e-6 * (1 + abs(s["x"]))]
+                            v = next((w for w in at_x if close(w, s[kind], tol)), v)
                             self.assertTrue(close(v, s[kind], tol),
                                             "%s of element %d at x = %g: drawn %g, file %g" %
                                             (kind, e["element"], s["x"], v, s[kind]))
