@@ -68,8 +68,14 @@ class Model:
         self.dof = []          # (node, code) in file order: the order numbers the equations
         self.equations_of = {}  # element form: member -> its DOFs' equation numbers
         self.loads = []        # load lines in file order: ("node", n, k, v), ("neq", i, v),
-                               # ("ele", e, "GBL" or "LCL", (a1, a2, b1, b2))
-        self.extra_sections = []  # lines of sections after (LOAD), written as given
+                               # ("ele", e, "GBL" or "LCL", (a1, a2, b1, b2)),
+                               # ("pnt", e, a, (f1, f2, m), axes), ("pat", e, a, b,
+                               # (p_a, q_a, p_b, q_b), axes), ("grav", gx, gy), ("dsp", n, k, v)
+        self.releases = []     # (RELEASE): (member, code at A, code at B), codes "NVM" 0/1
+        self.springs = []      # (SUPPORT): (node, DOF, stiffness)
+        self.skews = []        # (SUPPORT): (node, degrees)
+        self.weights = []      # (WEIGHT): (section type, weight per unit length)
+        self.extra_sections = []  # lines of other sections after (LOAD), written as given
 
     # --- building
 
@@ -190,6 +196,62 @@ class Model:
         values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
         self.loads.append(("ele", member, key, values))
 
+    def _axes(self, axes):
+        try:
+            return {"global": "G", "GBL": "G", "local": "", "LCL": ""}[axes]
+        except KeyError:
+            raise ValueError("axes is 'global' or 'local', not %r" % (axes,)) from None
+
+    def point_load(self, member, a, f1=0.0, f2=0.0, m=0.0, axes="local"):
+        """A concentrated force (f1, f2) and moment m on a beam member at distance a from end
+        A: in member axes (along, across) or, with axes="global", in X and Y (PNT=, PNTG=)."""
+        self.loads.append(("pnt", member, a, (f1, f2, m), self._axes(axes)))
+
+    def partial_load(self, member, a, b, q=None, qa=None, qb=None, p=None, pa=None, pb=None,
+                     axes="local"):
+        """A load from distance a to b along a beam member, linear from a to b: across (q) and
+        along (p) in member axes, or in global Y and X as distributed_load() takes them
+        (PAT=, PATG=)."""
+        qa = q if qa is None else qa
+        qb = (q if q is not None else qa) if qb is None else qb
+        pa = p if pa is None else pa
+        pb = (p if p is not None else pa) if pb is None else pb
+        values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
+        self.loads.append(("pat", member, a, b, values, self._axes(axes)))
+
+    def self_weight(self, gx=0.0, gy=-1.0):
+        """The members' own weight (the weights of weight()) times the factors gx, gy in X and
+        Y (GRAV=)."""
+        self.loads.append(("grav", gx, gy))
+
+    def weight(self, section, w):
+        """The weight per unit length of a section type, for self_weight() ((WEIGHT))."""
+        self.weights.append((section, w))
+
+    def settlement(self, node, dof, value):
+        """A prescribed displacement of a held DOF ("x", "y", "rz" or 1, 2, 3): DSP=."""
+        self.loads.append(("dsp", node, DOF_NAMES[dof] + 1, value))
+
+    def release(self, member, a="", b=""):
+        """Releases end forces of a member at end A and end B: each a code of three 0/1 for
+        N, V, M ("001": a hinge) or the released letters ("M", "NV"). (RELEASE)"""
+        def code(c):
+            if len(c) == 3 and set(c) <= set("01"):
+                return c
+            if set(c) <= set("NVM"):
+                return "".join("1" if x in c else "0" for x in "NVM")
+            raise ValueError("a release is a code such as 001 or letters of N, V, M, not %r" % c)
+        self.releases.append((member, code(a), code(b)))
+
+    def spring(self, node, dof, stiffness):
+        """A spring to the ground on a node's DOF ("x", "y", "rz" or 1, 2, 3): SPR=."""
+        self.springs.append((node, DOF_NAMES[dof] + 1, stiffness))
+
+    def skew(self, node, degrees):
+        """Turns a node's supported axes by ``degrees`` (SKEW=): its codes then hold the
+        turned X and Y."""
+        self.skews.append((node, degrees))
+
     # --- the input text
 
     def _system_lines(self):
@@ -212,6 +274,19 @@ class Model:
             elif load[0] == "neq":
                 _, i, v = load
                 out.append("NEQ= %d : %s" % (i, real_word(v)))
+            elif load[0] == "pnt":
+                _, e, a, values, g = load
+                out.append("PNT%s= %d : %s : %s" % (g, e, real_word(a),
+                                                   " ".join(real_word(v) for v in values)))
+            elif load[0] == "pat":
+                _, e, a, b, values, g = load
+                out.append("PAT%s= %d : %s %s : %s" % (g, e, real_word(a), real_word(b),
+                                                      " ".join(real_word(v) for v in values)))
+            elif load[0] == "grav":
+                out.append("GRAV= %s %s" % (real_word(load[1]), real_word(load[2])))
+            elif load[0] == "dsp":
+                _, n, k, v = load
+                out.append("DSP= %d : %d : %s" % (n, k, real_word(v)))
             else:
                 _, e, key, values = load
                 w = [real_word(v) for v in values]
@@ -253,6 +328,16 @@ class Model:
         else:
             lines += ["NODE= %d : %s" % (n, code) for n, code in self.dof]
         lines += ["END", "(LOAD)"] + self._load_lines() + ["END"]
+        if self.releases:
+            lines += ["(RELEASE)"] + ["ELE= %d : %s %s" % r for r in self.releases] + ["END"]
+        if self.springs or self.skews:
+            lines += ["(SUPPORT)"]
+            lines += ["SPR= %d : %d : %s" % (n, k, real_word(v)) for n, k, v in self.springs]
+            lines += ["SKEW= %d : %s" % (n, real_word(d)) for n, d in self.skews]
+            lines += ["END"]
+        if self.weights:
+            lines += ["(WEIGHT)"] + ["TYP= %d : %s" % (t, real_word(w)) for t, w in self.weights]
+            lines += ["END"]
         lines += list(self.extra_sections)
         lines.append("(QUIT)")
         for line in lines:
@@ -415,9 +500,40 @@ def _parse(text):
             code, _ = words.field_after(line, ":")
             m.dof.append((_core.read_int(first), code))
 
+    def values(line, end, count):
+        out = []
+        for _ in range(count):
+            w, end = words.word_from(line, end)
+            out.append(real(w))
+        return tuple(out)
+
     for raw in section("(LOAD)"):
         line = words.columns(raw)
-        if "ELE" in line:
+        key = keyword(line)
+        plain = "ELE" in line or "NODE" in line or "NEQ" in line
+        if not plain and key in ("PNT=", "PNTG="):
+            e, _ = words.field_after(line, "=")
+            a, end = words.field_after(line, ":")
+            rest = words.blank_through(line, end)
+            m.loads.append(("pnt", _core.read_int(e), real(a),
+                            values(rest, rest.find(":") + 1, 3), "G" if key == "PNTG=" else ""))
+        elif not plain and key in ("PAT=", "PATG="):
+            e, _ = words.field_after(line, "=")
+            a, end = words.field_after(line, ":")
+            b, end = words.word_from(line, end)
+            rest = words.blank_through(line, end)
+            m.loads.append(("pat", _core.read_int(e), real(a), real(b),
+                            values(rest, rest.find(":") + 1, 4), "G" if key == "PATG=" else ""))
+        elif not plain and key == "GRAV=":
+            gx, end = words.field_after(line, "=")
+            gy, _ = words.word_from(line, end)
+            m.loads.append(("grav", real(gx), real(gy)))
+        elif not plain and key == "DSP=":
+            n, _ = words.field_after(line, "=")
+            k, end = words.field_after(line, ":")
+            v, _ = words.field_after(words.blank_through(line, end), ":")
+            m.loads.append(("dsp", _core.read_int(n), _core.read_int(k), real(v)))
+        elif "ELE" in line:
             key = "GBL" if "GBL" in line else "LCL"
             e, _ = words.field_after(line, "=")
             end = line.find(":") + 1
@@ -436,9 +552,42 @@ def _parse(text):
             v, _ = words.field_after(words.blank_through(line, end), ":")
             m.loads.append(("node", _core.read_int(n), _core.read_int(k), real(v)))
 
-    # Sections after (LOAD) up to (QUIT), as written.
+    # The sections after (LOAD) that the model holds, and any other up to (QUIT) as written.
     for raw in lines:
-        if "(QUIT)" in words.columns(raw):
+        line = words.columns(raw)
+        if "(QUIT)" in line:
             break
-        m.extra_sections.append(raw)
+        header = next((h for h in ("(RELEASE)", "(SUPPORT)", "(WEIGHT)") if h in line), None)
+        if header is None:
+            m.extra_sections.append(raw)
+            continue
+        for body in lines:
+            body = words.columns(body)
+            if "END" in body:
+                break
+            n, _ = words.field_after(body, "=")
+            if header == "(RELEASE)":
+                a, end = words.field_after(body, ":")
+                b, _ = words.word_from(body, end)
+                m.releases.append((_core.read_int(n), a, b))
+            elif header == "(WEIGHT)":
+                w, _ = words.field_after(body, ":")
+                m.weights.append((_core.read_int(n), real(w)))
+            elif keyword(body) == "SPR=":
+                k, end = words.field_after(body, ":")
+                v, _ = words.field_after(words.blank_through(body, end), ":")
+                m.springs.append((_core.read_int(n), _core.read_int(k), real(v)))
+            else:
+                d, _ = words.field_after(body, ":")
+                m.skews.append((_core.read_int(n), real(d)))
     return m
+
+
+def keyword(line):
+    """The first word of a line up to its "=" ("PNT="), or "" when it has none there."""
+    text = line.lstrip(" ")
+    i = 0
+    while i < len(text) and text[i] not in " =":
+        i += 1
+    rest = text[i:].lstrip(" ")
+    return text[:i] + "=" if rest.startswith("=") else ""
