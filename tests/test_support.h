@@ -70,8 +70,12 @@ struct Sandbox {
   std::string run(const std::function<void(Session&)>& stage);
   /// The line on standard error of the last stop run() met ("corvane: stopped: ...").
   std::string stop_line;
-  /// The report written so far.
-  std::string report() const { return dir.read("corvane_out.txt"); }
+  /// The report written so far, with the whole blocks it holds back written out first (as
+  /// every line on the error stream, every pause and the end of the run write them out).
+  std::string report() {
+    s.out.write_out_held();
+    return dir.read("corvane_out.txt");
+  }
 };
 
 }  // namespace corvane::testing

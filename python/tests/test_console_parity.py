@@ -2,6 +2,7 @@
 examples: the same results bit for bit where the run completes, the same stop line where it
 stops; and a model read from the input and written again solves to the same bits."""
 
+import json
 import os
 
 import numpy as np
@@ -41,9 +42,18 @@ def test_in_process_equals_console(kind, name, tmp_path):
     mine = corvane.Analysis(data).solve()
     theirs = corvane.read_results(run.folder)
     assert_same_results(mine, theirs)
-    # The results file the run in process forms is the console program's, byte for byte.
+    # The results file the run in process forms is the console program's, byte for byte,
+    # but for the files the run wrote, which in process are none.
     with open(json_file, encoding="utf-8") as f:
-        assert mine.json == f.read()
+        theirs_json = f.read().splitlines(keepends=True)
+    mine_json = mine.json.splitlines(keepends=True)
+    at = [i for i, l in enumerate(theirs_json) if l.startswith('  "run_files":')]
+    assert len(at) == 1 and mine_json[at[0]].startswith('  "run_files":')
+    assert json.loads("{" + mine_json[at[0]].rstrip().rstrip(",") + "}")["run_files"] == {
+        f: None for f in ("corvane_out.txt", "corvane_ini.dat", "corvane_def.dat",
+                          "corvane_xls.xls")}
+    del mine_json[at[0]], theirs_json[at[0]]
+    assert mine_json == theirs_json
     # The console program's warnings on standard error are the run's warnings in process.
     # (The console's records raise output-conversion warnings, which have no place here.)
     warned = [l for l in run.stderr.splitlines()

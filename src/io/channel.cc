@@ -2,15 +2,25 @@
 #include "io/channel.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "io/process.h"
 #include "io/stop.h"
 
 namespace corvane {
+
+namespace {
+
+constexpr std::size_t kWriteBytes = std::size_t{1} << 16;   // a block's records a write
+constexpr std::size_t kGatherBytes = std::size_t{1} << 20;  // whole blocks a write
+
+}  // namespace
 
 int open_outcome(int error_number) {
   switch (error_number) {
@@ -90,20 +100,22 @@ void ConsoleChannel::put_open(const Layout& layout, std::initializer_list<Item> 
 void ConsoleChannel::end_open_record() { emit("\r\n"); }
 
 FileChannel::~FileChannel() {
-  if (held_ >= 0) ::close(held_);
-  if (fd_ >= 0) {
-    // The run is unwinding: keep what was written; a failure here can no longer be reported.
+  if (io_.held == this) io_.held = nullptr;
+  // The run is unwinding: keep what was written; a failure here can no longer be reported.
+  if (descriptor() >= 0 && !pending_.empty() && !failed_) {
     try {
-      flush();
+      write_pending(pending_.size());
     } catch (const Fatal&) {
     }
-    ::close(fd_);
-    fd_ = -1;
   }
+  if (held_ >= 0) ::close(held_);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 int FileChannel::open_with(int flags) {
   if (fd_ >= 0 || sink_) return kOpenFailed;
+  if (io_.held != nullptr && io_.held != this) io_.held->write_out_held(true);  // shares the disk
   if (io_.no_files) {
     sink_ = true;
     return 0;
@@ -125,8 +137,10 @@ int FileChannel::open_with(int flags) {
     ino_ = st.st_ino;
   }
   fd_ = fd;
-  pending_.clear();
+  block_start_ = pending_.size();
+  since_write_ = 0;
   block_written_ = 0;
+  if (gather_) measure_room();
   return 0;
 }
 
@@ -151,7 +165,8 @@ int FileChannel::reopen_held(const std::string& path) {
   }
   fd_ = held_;
   held_ = -1;
-  pending_.clear();
+  block_start_ = pending_.size();
+  since_write_ = 0;
   block_written_ = 0;
   return 0;
 }
@@ -174,15 +189,25 @@ int FileChannel::close() {
     return 0;
   }
   if (fd_ < 0) return EBADF;
-  flush();
+  raise_kept_failure();
+  if (tight()) {
+    // The blocks held before this one fit; this one is written as a channel that writes
+    // every block writes it, and fails where that one would.
+    if (block_start_ > 0) write_now(block_start_);
+    if (tight()) write_now(pending_.size());
+  }
+  ends_.push_back(pending_.size());
+  block_start_ = pending_.size();
+  if (pending_.size() >= kGatherBytes) write_now(pending_.size());
   if (created_ && held_ < 0) {
-    // Kept for the next reopen; everything written is in the file already. Holding the
-    // descriptor also keeps the file's number from passing to a file made anew under its
-    // name after this one was removed.
+    // Kept for the next reopen; everything written is in the file already, or held back for
+    // it. Holding the descriptor also keeps the file's number from passing to a file made
+    // anew under its name after this one was removed.
     held_ = fd_;
     fd_ = -1;
     return 0;
   }
+  if (!pending_.empty()) write_now(pending_.size());
   int rc = ::close(fd_);
   fd_ = -1;
   return rc == 0 ? 0 : errno;
@@ -191,33 +216,116 @@ int FileChannel::close() {
 void FileChannel::emit(std::string_view bytes) {
   if (sink_) return;
   if (fd_ < 0) throw Fatal::on("write to a closed file", unit(), name());
+  raise_kept_failure();
   pending_ += bytes;
-  if (pending_.size() >= (1u << 16)) flush();
-}
-
-void FileChannel::flush() {
-  const std::size_t written = write_all(fd_, pending_.data(), pending_.size());
-  block_written_ += static_cast<off_t>(written);
-  const bool failed = written < pending_.size();
-  pending_.clear();
-  if (failed) {
-    take_back_block();
-    throw Fatal::on("error during write", unit(), name());
+  since_write_ += bytes.size();
+  if (since_write_ >= kWriteBytes) {
+    // Where a channel that writes every block writes within one.
+    since_write_ = 0;
+    if (tight() && block_start_ > 0) write_now(block_start_);
+    if (tight()) write_now(pending_.size());
   }
+  if (pending_.size() >= kGatherBytes) write_now(pending_.size());
 }
 
-void FileChannel::take_back_block() {
-  // A write refused part-way (a file-size limit, a full disk) may have left the start of a
-  // record in the file. What this block has handed to the file is taken back, so that the
-  // file ends on its last whole block, as after a stop. The offset is the end of this
-  // channel's last write, which the block's first write has set.
-  if (block_written_ > 0) {
-    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-    if (end >= block_written_ && ::ftruncate(fd_, end - block_written_) != 0) {
+void FileChannel::gather() {
+  gather_ = true;
+  io_.held = this;
+}
+
+void FileChannel::check_name() {
+  write_out();
+  check_name_ = true;
+}
+
+void FileChannel::write_out() {
+  raise_kept_failure();
+  if (!pending_.empty() && descriptor() >= 0) write_now(pending_.size());
+}
+
+void FileChannel::write_out_held(bool another_file) noexcept {
+  if (another_file) room_ = 0;  // it may take room before the next block: measured then
+  if (failed_ || block_start_ == 0 || descriptor() < 0) return;
+  try {
+    write_now(block_start_);
+  } catch (const Fatal&) {
+    failed_ = true;  // the block was taken back; the next write says so
+  }
+  if (another_file) room_ = 0;
+}
+
+void FileChannel::raise_kept_failure() {
+  if (!failed_) return;
+  failed_ = false;
+  throw Fatal::on("error during write", unit(), name());
+}
+
+void FileChannel::write_now(std::size_t upto) {
+  write_pending(upto);
+  if (gather_) measure_room();
+}
+
+void FileChannel::measure_room() {
+  // The bytes the file takes for sure: below its size limit, and in the blocks free to
+  // anyone on its file system, less a few for the file system's own records, and in the rest
+  // of its last block. Quotas are not asked.
+  constexpr std::int64_t kSpareBlocks = 16;
+  room_ = 0;
+  struct stat st;
+  struct statvfs fs;
+  const int fd = descriptor();
+  if (fd < 0 || ::fstat(fd, &st) != 0 || ::fstatvfs(fd, &fs) != 0) return;
+  const std::int64_t size = st.st_size;
+  const std::int64_t unit = fs.f_frsize != 0 ? static_cast<std::int64_t>(fs.f_frsize)
+                                             : static_cast<std::int64_t>(fs.f_bsize);
+  if (unit <= 0) return;
+  const std::int64_t free_units = static_cast<std::int64_t>(fs.f_bavail) - kSpareBlocks;
+  std::int64_t room = (free_units > 0 ? free_units * unit : 0) + (unit - size % unit) % unit;
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    room = std::min(room, static_cast<std::int64_t>(limit.rlim_cur) - size);
+  }
+  room_ = std::max<std::int64_t>(room, 0);
+}
+
+void FileChannel::write_pending(std::size_t upto) {
+  const int fd = descriptor();
+  const std::size_t written = write_all(fd, pending_.data(), upto);
+  if (written < upto) {
+    // A write refused part-way (a file-size limit, a full disk) may have left the start of a
+    // record in the file. What the open block has handed to the file is taken back (or, were
+    // the write to fail within a block held back, what is past that block's last whole
+    // predecessor), so that the file ends on its last whole block, as after a stop. The
+    // offset is the end of this channel's last write.
+    off_t cut = 0;
+    if (written >= block_start_) {
+      cut = block_written_ + static_cast<off_t>(written - block_start_);
+    } else {
+      std::size_t whole = 0;
+      for (const std::size_t e : ends_) {
+        if (e <= written) whole = e;
+      }
+      cut = static_cast<off_t>(written - whole);
+    }
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (cut > 0 && end >= cut && ::ftruncate(fd, end - cut) != 0) {
       // Nothing more can be done: the write error itself is reported.
     }
+    pending_.clear();
+    ends_.clear();
+    block_start_ = 0;
+    block_written_ = 0;
+    since_write_ = 0;
+    throw Fatal::on("error during write", unit(), name());
   }
-  block_written_ = 0;
+  if (upto > block_start_) block_written_ += static_cast<off_t>(upto - block_start_);
+  pending_.erase(0, upto);
+  block_start_ = block_start_ > upto ? block_start_ - upto : 0;
+  std::size_t kept = 0;
+  for (const std::size_t e : ends_) {
+    if (e > upto) ends_[kept++] = e - upto;
+  }
+  ends_.resize(kept);
 }
 
 }  // namespace corvane

@@ -9,14 +9,20 @@
 // it takes back what the block (the records since the open) had put in the file, so the file
 // ends on its last whole block. After every record a signal that has asked the run to end
 // ends it there (see io/process.h), so that no file is cut inside a record.
+//
+// A channel writes a block when it is closed (and every 64 KiB within it). The report, which
+// is opened and closed for every element and member, instead holds whole blocks back and
+// writes them about a MiB at a time (see gather()).
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/files.h"
 #include "io/platform.h"
@@ -90,7 +96,7 @@ class ConsoleChannel : public Channel {
 };
 
 /// A file channel on a file of the program's folder.
-class FileChannel : public Channel {
+class FileChannel : public Channel, public HeldOutput {
  public:
   /// `file_name` is the name in the program's folder, `shown_name` the one its messages use.
   FileChannel(Platform& io, int unit, std::string file_name, std::string shown_name)
@@ -109,10 +115,25 @@ class FileChannel : public Channel {
   int open_append();
   /// Makes the next open_append() look the file's name up again: the folder may have been
   /// touched (the run has waited for the operator, or it is about to write its last block).
-  void check_name() { check_name_ = true; }
-  /// Closes keeping the file (writing what is buffered first). Returns 0 or an error number.
+  /// The blocks held back are written out first, to the file the run made.
+  void check_name();
+  /// Closes keeping the file (writing what is buffered first, unless the channel gathers).
+  /// Returns 0 or an error number.
   int close();
   bool is_open() const { return fd_ >= 0 || sink_; }
+
+  /// Makes the channel hold whole blocks back and write them about a MiB at a time, and makes
+  /// it the platform's held output, written out before every line on the error stream and
+  /// before another file is opened; write_out() writes the rest, before an operator pause and
+  /// around the last block. The bytes in the file are those of a channel that writes every
+  /// block, and where a write may fail (a file-size limit, a file system nearly full) it
+  /// writes every block as that channel would: the blocks held never pass the room the file
+  /// is sure to have, measured at every write, so a write that fails is the one of the same
+  /// block, after the same records.
+  void gather();
+  /// Writes out everything held back. A failed write is the fatal error.
+  void write_out();
+  void write_out_held(bool another_file = false) noexcept override;
   /// Whether this channel created its file and the file's name in the folder still names
   /// that very file (not removed, renamed, replaced by another file or a link).
   bool holds_created_file() const;
@@ -122,14 +143,24 @@ class FileChannel : public Channel {
   bool discarded() const override { return sink_; }
 
  private:
-  void flush();
-  void take_back_block();
+  int descriptor() const { return fd_ >= 0 ? fd_ : held_; }
+  bool tight() const { return static_cast<std::int64_t>(pending_.size()) > room_; }
+  void write_pending(std::size_t upto);
+  void write_now(std::size_t upto);
+  void measure_room();
+  void raise_kept_failure();
   int open_with(int flags);
   int reopen_held(const std::string& path);
 
   std::string file_name_;
-  std::string pending_;  // bytes not yet handed to the file
+  std::string pending_;  // bytes not yet handed to the file: whole blocks, then the open block's
+  std::size_t block_start_ = 0;    // where the open block's bytes start in pending_ (or the next)
+  std::vector<std::size_t> ends_;  // the ends of the whole blocks in pending_
+  std::size_t since_write_ = 0;    // bytes of the block since a channel writing every 64 KiB would write
   off_t block_written_ = 0;  // bytes handed to the file since the open
+  bool gather_ = false;
+  std::int64_t room_ = 0;  // bytes the file is sure to take (0 for a channel that holds nothing)
+  bool failed_ = false;    // a write-out before an error line failed: raised at the next write
   int fd_ = -1;
   // The file this channel created, so that reopening appends to that file only.
   bool created_ = false;

@@ -117,6 +117,7 @@ bool SystemPlatform::keyboard_discard_line() {
 bool SystemPlatform::keyboard_is_terminal() const { return stdin_tty_; }
 
 void SystemPlatform::error_line(std::string_view line) {
+  write_out_held();  // the report holds every block written before the line
   if (errors_ == Errors::in_console && !console_failed_) {
     // Where both streams are one file, the line takes its place among the console's bytes:
     // the same bytes in the same order as a flush and a write of its own would give.
@@ -161,6 +162,7 @@ bool MemoryPlatform::keyboard_discard_line() {
 }
 
 void MemoryPlatform::error_line(std::string_view line) {
+  write_out_held();
   errors += line;
   errors += '\n';
 }

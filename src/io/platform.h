@@ -16,6 +16,16 @@ namespace corvane {
 /// (errno then says why).
 std::size_t write_all(int fd, const char* data, std::size_t size);
 
+/// Output that a file channel holds back, to write it in large pieces (the report's blocks).
+class HeldOutput {
+ public:
+  virtual ~HeldOutput() = default;
+  /// Writes out the whole blocks held back; `another_file`: before another file is opened,
+  /// which may take room on the disk. A failed write is kept, and raised by the channel's
+  /// next write, close or write-out.
+  virtual void write_out_held(bool another_file = false) noexcept = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -51,6 +61,14 @@ class Platform {
   /// When set, the results files are not written into the folder: each file's text is
   /// stored here under its name instead (a run in process that asks for them).
   std::map<std::string, std::string>* results_in_memory = nullptr;
+  /// The channel that holds back whole blocks (the report), or none: they are written out
+  /// before every line on the error stream and before another file is opened.
+  HeldOutput* held = nullptr;
+
+ protected:
+  void write_out_held() noexcept {
+    if (held != nullptr) held->write_out_held();
+  }
 };
 
 /// The real console, keyboard and error stream; the folder is $CORVANE_DIR when set and not

@@ -46,6 +46,7 @@ std::string real_folder(const std::string& folder) {
 // would and the function returns false; otherwise it is a fatal error.
 bool pause(Session& s, bool may_end) {
   static const Layout prompt{"A"};
+  s.out.write_out();  // the operator may look at the report while the run waits
   s.con.put_open(prompt, {"   corvane is waiting for your enter key strike...."});
   if (s.io.batch) {  // nobody waits at the keyboard: the console is that of empty lines fed in
     s.con.end_open_record();

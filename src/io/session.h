@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/channel.h"
 #include "io/files.h"
@@ -26,7 +27,9 @@ struct Session {
   explicit Session(Platform& platform)
       : io(platform),
         con(platform),
-        out(platform, kReportFile) {}
+        out(platform, kReportFile) {
+    out.gather();  // the report is written in large pieces of whole blocks
+  }
 
   Platform& io;
   Model m;
@@ -63,6 +66,9 @@ struct Session {
   // which may have been changed or replaced during the run (the operator pauses leave time
   // for that) and would then mean to the check what it did not mean to the run.
   bool keep_input = false;
+  // The output files this run has created, by their names in the folder (the results file
+  // records what they hold, so that files of another run beside them are told apart).
+  std::vector<std::string> created_files;
   std::string input_bytes;
   // The input is given in input_bytes before the run (a run in process): read_input reads
   // them instead of the file, and they stay there for the check.

@@ -112,13 +112,15 @@ void closing_block(Session& s) {
   static const Layout text{"A"};
   static const Layout executed{"TR15,\"          <corvane> : Ver 18AUG08 executed \""};
   // A report removed, renamed or replaced while the run went on, with no pause after which
-  // the reopen would have seen it, stops the run here, before the closing block.
+  // the reopen would have seen it, stops the run here, before the closing block, once the
+  // blocks held back are in the file the run made.
   s.out.check_name();
   open_outfile(s);
   s.out.put(text, {" ****************************************************************************"});
   s.out.put(executed, {});
   s.out.put(text, {" ****************************************************************************"});
   close_outfile(s);
+  s.out.write_out();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ TEST(FileChannel, SymbolicLinkIsNeverFollowedForWriting) {
   EXPECT_EQ(dir.read("target"), "keep");
 }
 
+// Files of this process may not grow beyond `bytes` while it lives: a write past that fails
+// with EFBIG instead of a signal.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+  }
+  struct rlimit old {};
+  void (*handler)(int);
+};
+
 TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
   // Files may not grow beyond the limit: the write fails with EFBIG instead of a signal, and
   // what the failing block had put in the file is taken back, so that the file ends on its
@@ -101,14 +119,9 @@ TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
     SCOPED_TRACE(row.limit);
     TempDir dir;
     MemoryPlatform io(dir.path());
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = row.limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string what;
     {
+      const FileSizeLimit limit(row.limit);
       FileChannel f(io, 11, "big.txt", "C:\\corvane\\corvane_out.txt");
       try {
         EXPECT_EQ(f.open_new(), 0);
@@ -121,10 +134,94 @@ TEST(FileChannel, FailedWriteIsFatalAndTakesBackItsBlock) {
         what = e.text;
       }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(what, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
     EXPECT_EQ(dir.read("big.txt"), first);
+  }
+}
+
+TEST(FileChannel, AGatheringChannelHoldsWholeBlocksUntilAnErrorLineOrAWriteOut) {
+  TempDir dir;
+  MemoryPlatform io(dir.path());
+  FileChannel f(io, 11, "out.txt", "C:\\corvane\\corvane_out.txt");
+  f.gather();
+  std::string blocks;
+  ASSERT_EQ(f.open_new(), 0);
+  for (int b = 1; b <= 200; ++b) {
+    if (b > 1) {
+      ASSERT_EQ(f.open_append(), 0);
+    }
+    f.line("block " + std::to_string(b));
+    blocks += crlf("block " + std::to_string(b) + "\n");
+    ASSERT_EQ(f.close(), 0);
+  }
+  EXPECT_EQ("", dir.read("out.txt"));  // held: one write for all of them, later
+  // A line on the error stream writes out the whole blocks, not the records of an open one.
+  ASSERT_EQ(f.open_append(), 0);
+  f.line("open block");
+  io.error_line("corvane: warning: something");
+  EXPECT_EQ(blocks, dir.read("out.txt"));
+  ASSERT_EQ(f.close(), 0);
+  f.write_out();
+  EXPECT_EQ(blocks + crlf("open block\n"), dir.read("out.txt"));
+  // A MiB of whole blocks is written without being asked.
+  const std::string record(100, 'x');
+  for (int b = 0; b < 11000; ++b) {
+    ASSERT_EQ(f.open_append(), 0);
+    f.line(record);
+    ASSERT_EQ(f.close(), 0);
+  }
+  const std::size_t on_disk = dir.read("out.txt").size();
+  EXPECT_GE(on_disk, std::size_t{1} << 20);
+  EXPECT_LT(on_disk, 11000 * (record.size() + 2));
+}
+
+TEST(FileChannel, AGatheringChannelFailsWhereOneThatWritesEveryBlockFails) {
+  // Blocks of one to five records and, now and then, of 1500 (written within the block in
+  // 64 KiB pieces), under file-size limits that fail the first block, a small one, a large
+  // one inside its pieces, and one past a MiB. A channel that gathers whole blocks must end
+  // at the same record with the same file as one that writes every block when closed: it
+  // writes each block as that one would once the room left is less than it holds.
+  const std::string record(48, 'y');
+  auto run = [&](rlim_t limit, bool gather, std::string& file) {
+    TempDir dir;
+    MemoryPlatform io(dir.path());
+    int done = 0;  // records and closes that went through
+    {
+      const FileSizeLimit set(limit);
+      FileChannel f(io, 11, "out.txt", "C:\\corvane\\corvane_out.txt");
+      if (gather) f.gather();
+      std::mt19937 rng(5);
+      try {
+        EXPECT_EQ(f.open_new(), 0);
+        for (int b = 0; b < 400; ++b) {
+          if (b > 0) {
+            EXPECT_EQ(f.open_append(), 0);
+          }
+          const int records = rng() % 9 == 0 ? 1500 : 1 + static_cast<int>(rng() % 5);
+          for (int r = 0; r < records; ++r, ++done) f.line(record);
+          f.close();
+          ++done;
+        }
+      } catch (const Fatal& e) {
+        EXPECT_EQ(e.text, "error during write, unit 11, file C:\\corvane\\corvane_out.txt");
+      }
+    }
+    file = dir.read("out.txt");
+    return done;
+  };
+  for (const rlim_t limit : {rlim_t{10}, rlim_t{300}, rlim_t{90000}, rlim_t{1500000},
+                             rlim_t{1} << 40}) {
+    SCOPED_TRACE(limit);
+    std::string plain_file, gathered_file;
+    const int plain = run(limit, false, plain_file);
+    const int gathered = run(limit, true, gathered_file);
+    EXPECT_EQ(plain, gathered);
+    EXPECT_TRUE(plain_file == gathered_file) << plain_file.size() << " " << gathered_file.size();
+    if (limit < 2000000) {
+      EXPECT_LE(plain_file.size(), limit);
+    } else {
+      EXPECT_GT(plain_file.size(), 2000000u);  // every block, from the destructor at the end
+    }
   }
 }
 

@@ -253,8 +253,9 @@ std::string i6(int n) {
 TEST(ReportPromise, AStopInTheMemberForcesLeavesExactlyTheBlocksBeforeIt) {
   // A frame of 20 x 20 bays and storeys, 820 elements: the run is made to end (a stop, or a
   // fatal error as when the console fails) while the member forces of element e go to the
-  // console. At that moment, and after the run, the report on disk holds exactly the blocks
-  // of a complete run up to the member force block of e.
+  // console. At that moment the report on disk holds whole records of a complete run, the
+  // first ones up to that block (it holds back up to a MiB of whole blocks to write at once),
+  // and after the run exactly the blocks up to the member force block of e.
   const std::string input = frame_input(20, 20, false);
   const std::string full = complete_report(input);
   ASSERT_NE(std::string::npos, full.find("<   820>"));
@@ -280,7 +281,10 @@ TEST(ReportPromise, AStopInTheMemberForcesLeavesExactlyTheBlocksBeforeIt) {
       }
       const std::size_t block = full.find(" +---- Nodal Forces for <" + i6(e) + ">");
       ASSERT_NE(std::string::npos, block);
-      EXPECT_TRUE(on_disk == full.substr(0, block)) << on_disk.size() << " bytes, not " << block;
+      EXPECT_TRUE(full.compare(0, on_disk.size(), on_disk) == 0 && on_disk.size() <= block)
+          << on_disk.size() << " bytes, up to " << block;
+      EXPECT_TRUE(on_disk.empty() || on_disk.substr(on_disk.size() - 2) == "\r\n");
+      EXPECT_GT(on_disk.size() + (std::size_t{1} << 20), block);
       EXPECT_TRUE(dir.read("corvane_out.txt") == full.substr(0, block));
     }
   }

@@ -10,6 +10,8 @@
 #include "io/stop.h"
 #include "plot/cg_file.h"
 #include "plot/folder.h"
+#include "plot/results_file.h"
+#include "plot/run_files.h"
 #include "plot/scale.h"
 #include "plot/svg.h"
 
@@ -37,6 +39,11 @@ std::optional<Scale> scale_of_input(Platform& io) {
   }
 }
 
+// The folder as the messages name it.
+std::string folder_shown(const Platform& io) {
+  return io.folder.empty() ? "the current folder" : io.folder;
+}
+
 }  // namespace
 
 int run_plot(Platform& io) {
@@ -55,6 +62,20 @@ int run_plot(Platform& io) {
       throw PlotError{std::string("neither ") + kInitialCgFile.file + " nor " +
                       kDeformedCgFile.file + " is in " + where +
                       ": run corvane with ICGINI = 1 or ICGDEF = 1 in (SYSTEM) first"};
+    }
+    // Wire frames of another run than the results file's beside it are not drawn: the folder
+    // holds a mixture of runs. A results file that cannot be read does not matter here.
+    if (read_whole(io, kResultsFile, text) == Read::ok) {
+      std::string other;
+      try {
+        other = another_runs_file(io, text, {kInitialCgFile.file, kDeformedCgFile.file,
+                                             kReportFile.file});
+      } catch (const PlotError&) {
+      }
+      if (!other.empty()) {
+        throw PlotError{"the files of " + folder_shown(io) + " are not of one run: " + other +
+                        "; run corvane again in an empty folder, or with --replace"};
+      }
     }
     Picture pic;
     pic.initial = initial ? &*initial : nullptr;

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "io/channel.h"
+#include "io/files.h"
 #include "plot/folder.h"
 #include "plot/html_page.h"
 #include "plot/results_file.h"
+#include "plot/run_files.h"
 #include "plot/text.h"
 
 namespace corvane::plot {
@@ -21,6 +23,10 @@ int run_results(Platform& io, const Request& request) {
       return 2;
     }
     const Results res = parse_results(text, kResultsFile);
+    // What is drawn comes from the results file alone; files of another run beside it are
+    // said, since the folder no longer shows one run.
+    const std::string other = another_runs_file(
+        io, text, {kReportFile.file, kInitialCgFile.file, kDeformedCgFile.file, kTableFile.file});
     text = std::string();
     if (res.not_finite_line != 0) {
       throw PlotError{std::string(kResultsFile) + ", line " +
@@ -64,6 +70,10 @@ int run_results(Platform& io, const Request& request) {
     files.commit();
     io.console_write(done);
     io.console_flush();
+    if (!other.empty()) {
+      io.error_line("corvane-plot: warning: " + other + ": the folder holds files of more than "
+                    "one run; what was drawn is the run of " + std::string(kResultsFile));
+    }
     return 0;
   });
 }
