@@ -9,6 +9,7 @@
 
 #include "input/fields.h"
 #include "input/line_reader.h"
+#include "input/load_cases.h"
 #include "io/files.h"
 #include "solver/ordering.h"
 
@@ -125,7 +126,7 @@ class Walk {
       section(&Walk::sectyp_line);
       section(m_.INPNEQ == 1 ? &Walk::dof_element_line : &Walk::dof_node_line, &dof_header_);
       section(&Walk::load_line);
-      next();  // (QUIT)
+      further_sections();  // (LCASE) and (COMBO), when there, then (QUIT)
     } catch (const Stop&) {
       // Only a line the run has not read can stop a parser; the walk ends there.
       partial_ = true;
@@ -451,6 +452,64 @@ class Walk {
     }
   }
 
+  // The optional sections after (LOAD): the load lines of the cases are checked as those of
+  // (LOAD); the headings of the cases and the lines of (COMBO) are checked on the model.
+  void further_sections() {
+    while (next() && !contains(line_, "(QUIT)")) {
+      const bool cases = contains(line_, "(LCASE)");
+      while (next() && !closes_new_section(line_)) {
+        const std::size_t first = line_.find_first_not_of(' ');
+        if (!cases) continue;
+        if (line_.compare(first == std::string::npos ? 0 : first, 4, "CASE") == 0) {
+          load_lines_.clear();  // the same load in another case is no line pasted twice
+          continue;
+        }
+        read_.clear();
+        load_line();
+      }
+    }
+  }
+
+  // Findings on the load cases and their combinations.
+  void combinations() {
+    std::vector<bool> used(static_cast<std::size_t>(m_.NCASES) + 1, false);
+    for (std::size_t i = static_cast<std::size_t>(m_.NCASES); i < m_.STATES.size(); ++i) {
+      const LoadState& c = m_.STATES[i];
+      bool nonzero = false;
+      for (const CombinationTerm& term : c.terms) {
+        used[static_cast<std::size_t>(term.load_case)] = true;
+        nonzero = nonzero || term.factor != 0.0;
+      }
+      if (!nonzero) {
+        note_line(c.line, "combination " + std::to_string(c.number) +
+                              " has only factors of 0: it is zero everywhere");
+        continue;
+      }
+      for (const CombinationTerm& term : c.terms) {
+        if (term.factor == 0.0) {
+          note_line(c.line, "the factor of case " + std::to_string(term.load_case) +
+                                " is 0: the term adds nothing to combination " +
+                                std::to_string(c.number));
+        }
+      }
+    }
+    for (const Envelope& env : m_.ENVELOPES) {
+      if (env.combinations.size() == 1) {
+        note_line(env.line, "envelope " + std::to_string(env.number) +
+                                " lists one combination only: it is that combination");
+      }
+    }
+    for (int k = 1; k <= m_.NCASES; ++k) {
+      const LoadState& ls = m_.STATES[static_cast<std::size_t>(k - 1)];
+      if (k > 1 && ls.load_lines == 0) {
+        note_line(ls.line, "case " + std::to_string(k) + " has no load lines: it is zero everywhere");
+      }
+      if (m_.COMBO_READ && !used[static_cast<std::size_t>(k)]) {
+        note_line(ls.line, "case " + std::to_string(k) + " is used by no combination");
+      }
+    }
+  }
+
   // The texts of the lines of found_[from] on, read from the file once more. A line number 0
   // (a node or element that no line named) has no text.
   void texts_of_model_findings(std::size_t from) {
@@ -505,6 +564,7 @@ class Walk {
     }
     free_slots_no_element_stiffens();
     stiffnesses();
+    combinations();
     if (numbering_) numbering_profile();
     if (dof_repeat_.line != 0) {
       std::string why = "element " + std::to_string(dof_repeat_of_) + " stands on lines " +

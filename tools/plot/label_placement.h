@@ -43,7 +43,15 @@ struct Label {
   std::string body;
   const char* anchor = "middle";
   double weight = 0.0;
+  const char* fill = nullptr;  // the colour, when not the group's
+  P push{};                    // where its place is taken: moved by this and tried again
 };
+
+/// Marks the stroke from a to b, widened by `pad` on every side, as taken: no label is
+/// written over it.
+void block_line(LabelSpace& space, P a, P b, double pad);
+/// The same for the box of the points `pts`.
+void block_box(LabelSpace& space, const std::vector<P>& pts, double pad);
 
 /// A label clear of the point `p` by `gap`, on the side of the page direction `away` (a unit
 /// vector): beside it for a sideways direction, above or below it (its glyphs, 8 units above
