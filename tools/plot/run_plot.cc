@@ -7,6 +7,7 @@
 #include "io/channel.h"
 #include "io/files.h"
 #include "io/input_file.h"
+#include "io/session.h"
 #include "io/stop.h"
 #include "plot/cg_file.h"
 #include "plot/folder.h"
@@ -26,16 +27,16 @@ std::optional<Scale> scale_of_input(Platform& io) {
   const int outcome = in.open();
   if (outcome == kOpenMissing) return std::nullopt;
   const std::string path = io.path(kInputFile.file);
-  if (outcome == kOpenDenied) throw PlotError{"cannot read " + path + ": access denied"};
+  if (outcome == kOpenDenied) throw PlotError{"cannot read " + shown_path(path) + ": access denied"};
   if (outcome != kOpened) {
     // A FIFO or a device is named as what it is; anything else is no readable file.
     const std::string why = not_plain(io, kInputFile.file);
-    throw PlotError{why.empty() ? "cannot read " + path + ": not a readable file" : why};
+    throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a readable file" : why};
   }
   try {
     return Scale{scale_from_input(in), kInputFile.file};
   } catch (const Fatal&) {
-    throw PlotError{"cannot read " + path};
+    throw PlotError{"cannot read " + shown_path(path)};
   }
 }
 
@@ -60,7 +61,7 @@ int run_plot(Platform& io) {
     if (!initial && !deformed) {
       const std::string where = io.folder.empty() ? "the current folder" : io.folder;
       throw PlotError{std::string("neither ") + kInitialCgFile.file + " nor " +
-                      kDeformedCgFile.file + " is in " + where +
+                      kDeformedCgFile.file + " is in " + shown_path(where) +
                       ": run corvane with ICGINI = 1 or ICGDEF = 1 in (SYSTEM) first"};
     }
     // Wire frames of another run than the results file's beside it are not drawn: the folder
@@ -103,7 +104,7 @@ int run_plot(Platform& io) {
     NewFiles files(io);
     files.add(kPlotFile, doc);
     files.commit();
-    std::string done = "corvane-plot: wrote " + svg_path;
+    std::string done = "corvane-plot: wrote " + shown_path(svg_path);
     if (initial) done += " (" + std::to_string(initial->faces.size()) + " members undeformed";
     if (deformed) {
       done += initial ? ", " : " (";

@@ -149,6 +149,16 @@ TEST(PlotExe, CommandLineAndFolder) {
   EXPECT_EQ("corvane-plot: CORVANE_DIR=" + elsewhere.file("a/b/corvane_ini.dat") +
                 ": Not a directory\n",
             file.err);
+  // A folder's name with a line end in it is quoted on one line.
+  const ExeResult split = run_executable(CORVANE_PLOT_EXE, {"-C", "no\nsuch"}, elsewhere.path());
+  EXPECT_EQ("corvane-plot: -C no\\nsuch: No such file or directory\n", split.err);
+  std::filesystem::create_directory(elsewhere.file("line\nend"));
+  const ExeResult empty =
+      run_executable(CORVANE_PLOT_EXE, {"--html"}, elsewhere.path(), elsewhere.file("line\nend"));
+  EXPECT_EQ(2, empty.status);
+  EXPECT_EQ("corvane-plot: no corvane_res.json in " + elsewhere.path() +
+                "/line\\nend: run corvane --results there first to write it\n",
+            empty.err);
 }
 
 }  // namespace
