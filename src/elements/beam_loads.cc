@@ -99,17 +99,23 @@ void condense_released_loads(const Model& m, LoadState& ls, int e) {
   for (int j = 1; j <= 6; ++j) ls.EQVLOAD(e, j) = global[j - 1];
 }
 
-MemberLoad member_load(const LoadState& ls, int e, const MemberAxes& g) {
+MemberLoad member_load(const double gbl[4], const double lcl[4], double cos, double sin) {
   // The global intensities are per unit of the projections: |sinΦ| and |cosΦ| take them to
   // the member's length, cosΦ and sinΦ onto its axes.
-  const double as = std::fabs(g.sin);
-  const double ac = std::fabs(g.cos);
+  const double as = std::fabs(sin);
+  const double ac = std::fabs(cos);
   MemberLoad w;
-  w.pa = ls.LCLLOAD(e, 1) + as * ls.GBLLOAD(e, 1) * g.cos + ac * ls.GBLLOAD(e, 2) * g.sin;
-  w.qa = ls.LCLLOAD(e, 2) - as * ls.GBLLOAD(e, 1) * g.sin + ac * ls.GBLLOAD(e, 2) * g.cos;
-  w.pb = ls.LCLLOAD(e, 3) + as * ls.GBLLOAD(e, 3) * g.cos + ac * ls.GBLLOAD(e, 4) * g.sin;
-  w.qb = ls.LCLLOAD(e, 4) - as * ls.GBLLOAD(e, 3) * g.sin + ac * ls.GBLLOAD(e, 4) * g.cos;
+  w.pa = lcl[0] + as * gbl[0] * cos + ac * gbl[1] * sin;
+  w.qa = lcl[1] - as * gbl[0] * sin + ac * gbl[1] * cos;
+  w.pb = lcl[2] + as * gbl[2] * cos + ac * gbl[3] * sin;
+  w.qb = lcl[3] - as * gbl[2] * sin + ac * gbl[3] * cos;
   return w;
+}
+
+MemberLoad member_load(const LoadState& ls, int e, const MemberAxes& g) {
+  const double gbl[4] = {ls.GBLLOAD(e, 1), ls.GBLLOAD(e, 2), ls.GBLLOAD(e, 3), ls.GBLLOAD(e, 4)};
+  const double lcl[4] = {ls.LCLLOAD(e, 1), ls.LCLLOAD(e, 2), ls.LCLLOAD(e, 3), ls.LCLLOAD(e, 4)};
+  return member_load(gbl, lcl, g.cos, g.sin);
 }
 
 }  // namespace corvane

@@ -36,5 +36,8 @@ struct MemberLoad {
 /// The whole distributed load of beam element e in load state `ls`, in member axes: LCLLOAD
 /// plus GBLLOAD resolved onto the axes `g` of the element.
 MemberLoad member_load(const LoadState& ls, int e, const MemberAxes& g);
+/// The same from the four global intensities PA, QA, PB, QB and the four local ones pa, qa,
+/// pb, qb of a member whose axis has the direction (cos, sin).
+MemberLoad member_load(const double gbl[4], const double lcl[4], double cos, double sin);
 
 }  // namespace corvane

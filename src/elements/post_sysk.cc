@@ -37,7 +37,7 @@ void write_console_block(Session& s, const LoadState& ls, int e, std::int64_t& n
   }
 }
 
-void write_report_block(Session& s, const LoadState& ls, int e) {
+void write_report_block(Session& s, const LoadState& ls, int e, bool matrix) {
   const Model& m = s.m;
   static const Layout head{
       "\" +---- Nodal Forces for <\",I6,\"> -------------------------------------------+\""};
@@ -50,7 +50,7 @@ void write_report_block(Session& s, const LoadState& ls, int e) {
 
   FileChannel& r = s.out;
   r.put(head, {e});
-  if (m.IPELEK != 0) {
+  if (matrix && m.IPELEK != 0) {
     r.put(matrix_head, {});
     std::vector<Item> items;
     for (int j = 1; j <= m.NDOFEL; ++j) items.emplace_back(m.NEQELE(e, j));
@@ -108,21 +108,52 @@ void post_sysk(Session& s) {
 
     write_console_block(s, ls, e, not_finite);
     open_outfile(s);
-    write_report_block(s, ls, e);
+    write_report_block(s, ls, e, true);
     close_outfile(s);
   }
   s.element = 0;
   warn_not_finite_results(s, ls, not_finite);
 }
 
+void recover_further_cases(Session& s) {
+  Model& m = s.m;
+  std::vector<std::int64_t> not_finite(static_cast<std::size_t>(m.NCASES), 0);
+  for (std::int64_t e = 1; e <= m.MENTS; ++e) {
+    s.element = e;
+    element_matrix(s, e, " error ; ELE_LIB NOT identified /POST_SYSK ");
+    for (int k = 2; k <= m.NCASES; ++k) {
+      LoadState& ls = m.STATES[static_cast<std::size_t>(k - 1)];
+      for (int i = 1; i <= m.NDOFEL; ++i) {
+        ls.ENDFORCE(e, i) = end_force(m, ls, e, i);
+        note_force(e, ls.ENDFORCE(e, i), not_finite[static_cast<std::size_t>(k - 1)]);
+      }
+    }
+  }
+  s.element = 0;
+  for (int k = 2; k <= m.NCASES; ++k) {
+    warn_not_finite_results(s, m.STATES[static_cast<std::size_t>(k - 1)],
+                            not_finite[static_cast<std::size_t>(k - 1)]);
+  }
+}
+
+std::string state_name(const LoadState& ls) {
+  return (ls.combination() ? "combination " : "case ") + std::to_string(ls.number);
+}
+
+void list_end_forces(Session& s, const LoadState& ls) {
+  for (std::int64_t e = 1; e <= s.m.MENTS; ++e) write_report_block(s, ls, static_cast<int>(e), false);
+}
+
 void warn_not_finite_results(Session& s, const LoadState& ls, std::int64_t element) {
   const Model& m = s.m;
+  // Case 1 is the run's own solution; a further state is named.
+  const std::string of = &ls == &m.case1() ? "" : " of " + state_name(ls);
   std::string what;
   for (std::int64_t i = 1; i <= m.NDOFS && what.empty(); ++i) {
-    if (!std::isfinite(ls.TTLDOF(i))) what = "the solution is not finite " + equation_place(m, i);
+    if (!std::isfinite(ls.TTLDOF(i))) what = "the solution" + of + " is not finite " + equation_place(m, i);
   }
   if (what.empty() && element != 0) {
-    what = "the end forces of " + element_place(m, element) + " are not finite";
+    what = "the end forces" + of + " of " + element_place(m, element) + " are not finite";
   }
   if (what.empty()) return;
   s.results_not_finite = true;

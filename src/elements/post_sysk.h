@@ -1,6 +1,8 @@
 // Member end forces from the solved degrees of freedom.
 #pragma once
 
+#include <string>
+
 #include "io/session.h"
 
 namespace corvane {
@@ -38,6 +40,15 @@ double end_force(const Model& m, const LoadState& ls, int e, int i);
 /// element, to the console and the report; then warns when the solution or an end force is
 /// not finite (see warn_not_finite_results).
 void post_sysk(Session& s);
+
+/// Recovers the member end forces of cases 2 … NCASES into their ENDFORCE, forming each
+/// element's matrix once for all of them; then warns for each case as post_sysk does.
+void recover_further_cases(Session& s);
+/// Writes the report's end-force blocks of every element for load state `ls`, in the layout
+/// of case 1's (without the element matrices); the report must be open.
+void list_end_forces(Session& s, const LoadState& ls);
+/// "case 3" or "combination 2": the state as messages name it.
+std::string state_name(const LoadState& ls);
 
 /// When a value of the solution of `ls`, or an end force of the element `element` (0: none),
 /// is not finite, marks the results so and writes one warning on standard error naming the

@@ -14,6 +14,7 @@ void open_export(Session& s, FileChannel& channel, const FileName& file,
     stop_without_message(s, std::string(file.what) + " cannot be created",
                          file_place(s, file, code));
   }
+  s.created_files.push_back(file.file);
   s.con.list({naming(" opened: ", file)});
 }
 

@@ -19,10 +19,12 @@ namespace corvane {
 namespace {
 
 // Adds one element load line's four values to row e of `table`.
-void add_element_load(Session& s, const std::string& line, Table2<double>& table) {
+void add_element_load(Session& s, const std::string& line, Table2<double>& table,
+                      std::string_view section) {
   int iend = 0;
   const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), s.m.MENTS,
-                         " error: element# out of range/(LOAD)", "(LOAD) section: element");
+                         " error: element# out of range/" + std::string(section),
+                         std::string(section) + " section: element");
   iend = index_of(line, ":");
   for (int j = 1; j <= 4; ++j) {
     const double v = get_real(s, next_field(s, line, iend));
@@ -125,31 +127,36 @@ void check_self_weight(Session& s, const LoadState& ls) {
   }
 }
 
-void add_load_line(Session& s, std::string& line, LoadState& ls) {
+void add_load_line(Session& s, std::string& line, LoadState& ls, std::string_view section) {
   Model& m = s.m;
+  // The console message names the section at its end, the stop line at its start.
+  const auto message = [&](const char* text) { return std::string(text) + std::string(section); };
+  const auto what = [&](const char* text) { return std::string(section) + " section: " + text; };
+  ++ls.load_lines;
   const bool beam = m.family() == Family::beam;
   const bool ele = contains(line, "ELE"), node = contains(line, "NODE"),
              neq = contains(line, "NEQ");
   int iend = 0;
   if (ele && !beam) {
-    stop(s, " error: \"ELE=\" only for B2D_LIN/(LOAD)",
-         "(LOAD) section: element loads are for beams (B2D_LIN) only; a truss takes nodal loads");
+    stop(s, message(" error: \"ELE=\" only for B2D_LIN/"),
+         what("element loads are for beams (B2D_LIN) only; a truss takes nodal loads"));
   } else if (ele && contains(line, "GBL")) {
-    add_element_load(s, line, ls.GBLLOAD);
+    add_element_load(s, line, ls.GBLLOAD, section);
   } else if (ele && contains(line, "LCL")) {
-    add_element_load(s, line, ls.LCLLOAD);
+    add_element_load(s, line, ls.LCLLOAD, section);
   } else if (node && m.INPNEQ == 1) {
-    stop(s, " error: \"NODE=\" not for INPNEQ=1/(LOAD)",
-         "(LOAD) section: with INPNEQ = 1 loads are given on equations (NEQ=), not on nodes");
+    stop(s, message(" error: \"NODE=\" not for INPNEQ=1/"),
+         what("with INPNEQ = 1 loads are given on equations (NEQ=), not on nodes"));
   } else if (neq && m.INPNEQ == 0) {
-    stop(s, " error: \"NEQ=\" not  for INPNEQ=0/(LOAD)",
-         "(LOAD) section: loads on equations (NEQ=) need INPNEQ = 1; give them on nodes");
+    stop(s, message(" error: \"NEQ=\" not  for INPNEQ=0/"),
+         what("loads on equations (NEQ=) need INPNEQ = 1; give them on nodes"));
   } else if (!node && !neq && !ele && read_load_line(s, line, ls)) {
     // a load along a member, a self-weight or a prescribed displacement, taken in by
     // add_equivalent_loads
   } else if (!node && !neq && !ele) {
-    stop(s, " error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/(LOAD)",
-         "(LOAD) section: a load line is missing or misspelt (a blank line, or END missing)");
+    stop(s, message(" error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/"),
+         not_a_section_line(
+             what("a load line is missing or misspelt (a blank line, or END missing)"), line));
   } else if (neq && m.INPNEQ == 1) {
     const int eq = get_int(s, field_after(s, line, "=", iend));
     const double value = get_real(s, field_after(s, line, ":", iend));
@@ -157,17 +164,17 @@ void add_load_line(Session& s, std::string& line, LoadState& ls) {
     ls.POINT_LOADS.push_back({0, 0, eq, value});
   } else if (node && m.INPNEQ == 0) {
     const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,
-                           " error: node# out of range/(LOAD)", "(LOAD) section: node");
+                           message(" error: node# out of range/"), what("node"));
     const int k = in_range(s, get_int(s, field_after(s, line, ":", iend)), 3,
-                           " error: dof# out of range/(LOAD)", "(LOAD) section: node slot");
+                           message(" error: dof# out of range/"), what("node slot"));
     // The value follows the DOF number, after a second ":" or without one.
     blank_through(line, iend);
     const double value = get_real(s, field_after(s, line, ":", iend));
     add_load(m, ls, m.NEQNOD(n, k), value);
     ls.POINT_LOADS.push_back({n, k, m.NEQNOD(n, k), value});
   } else {
-    stop(s, " error: line not acceptable /(LOAD)",
-         "(LOAD) section: an element load line needs GBL (global axes) or LCL (member axes)");
+    stop(s, message(" error: line not acceptable /"),
+         what("an element load line needs GBL (global axes) or LCL (member axes)"));
   }
 }
 
@@ -201,7 +208,8 @@ void read_load(Session& s, InputFile& in) {
   LoadState& ls = m.case1();
   read_header(s, in, "(LOAD)", " error:(LOAD) missed !", "(LOAD) being processed");
   std::string line;
-  while (read_section_line(in, line)) add_load_line(s, line, ls);
+  ls.line = in.line_number();
+  while (read_section_line(in, line)) add_load_line(s, line, ls, "(LOAD)");
 }
 
 void complete_loads(Session& s) {

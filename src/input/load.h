@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "io/input_file.h"
 #include "io/session.h"
@@ -21,9 +22,9 @@ void complete_loads(Session& s);
 /// naming the first GRAV= line. Run before add_equivalent_loads.
 void check_self_weight(Session& s, const LoadState& ls);
 /// Adds one load line (a node or equation load, or an element load) to the load state `ls`
-/// (the line is used up as its fields are read);
-/// stops on a line (LOAD) does not accept.
-void add_load_line(Session& s, std::string& line, LoadState& ls);
+/// (the line is used up as its fields are read); stops on a line (LOAD) does not accept, the
+/// messages naming `section`.
+void add_load_line(Session& s, std::string& line, LoadState& ls, std::string_view section);
 /// Converts the element loads of `ls` into fixed-end forces in its EQVLOAD and subtracts
 /// them from its PVEC (a beam model; nothing for a truss): whole-member loads, loads along
 /// members and self-weight (a truss bar's weight as nodal loads), condensed for the

@@ -9,6 +9,7 @@
 #include "input/geometry.h"
 #include "input/line_reader.h"
 #include "input/load.h"
+#include "input/load_cases.h"
 #include "input/memo_system.h"
 #include "input/model_sections.h"
 #include "io/files.h"
@@ -26,8 +27,12 @@ void read_input(Session& s) {
     }
   } in_hand{s};
   s.input = &in;
-  s.input_bytes.clear();
-  if (s.keep_input) in.keep_bytes(&s.input_bytes);
+  if (s.input_given) {
+    in.read_from(&s.input_bytes);
+  } else {
+    s.input_bytes.clear();
+    if (s.keep_input) in.keep_bytes(&s.input_bytes);
+  }
   open_file(s, in);
   try {
     read_file(s, in);
@@ -152,10 +157,28 @@ void read_file(Session& s, InputFile& in) {
     if (s.m.INWAIT != 0) wait_enter(s);
   }
 
+  // The sections of further load cases and of their combinations, when there, in this
+  // order after the sections above; the line after the last of them is (QUIT).
+  static const Section further[] = {
+      {"(LCASE)", " reading....(LCASE)", read_lcase},
+      {"(COMBO)", " reading....(COMBO)", read_combo},
+  };
+  const char* last = "(LOAD)";  // the last section whose END came before (QUIT)
+  for (const Section& section : further) {
+    if (!more || contains(line, "(QUIT)") || !contains(line, section.name)) continue;
+    s.con.list({section.progress});
+    s.section = last = section.name;
+    section.reader(s, in);
+    s.section = nullptr;
+    if (s.m.INWAIT != 0) wait_enter(s);
+    more = next_line(in, line);
+  }
   if (!more) throw Fatal::eof(in.file().unit, in.file().shown);
   if (!contains(line, "(QUIT)")) {
     stop(s, " error: (QUIT) missed.",
-         "the line after the (LOAD) section's END must be \"(QUIT)\"");
+         std::string("the line after the ") + last + " section's END must be \"(QUIT)\"" +
+             (last == std::string_view("(LOAD)") ? ""
+              : last == std::string_view("(LCASE)") ? " or \"(COMBO)\"" : ""));
   }
   s.con.list({" (QUIT) detected  and  READ_FILE quit"});
 }

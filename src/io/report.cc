@@ -10,6 +10,7 @@ void open_outfile(Session& s) {
   if (m.NOPOUT == 0) {
     int code = s.out.open_new();
     if (code == kOpened) {
+      s.created_files.push_back(kReportFile.file);
       s.con.list({naming(" first opened: ", kReportFile)});
     } else {
       s.con.list({code, naming(" error: cannot open ", kReportFile)});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/channel.h"
 #include "io/files.h"
@@ -65,7 +66,13 @@ struct Session {
   // which may have been changed or replaced during the run (the operator pauses leave time
   // for that) and would then mean to the check what it did not mean to the run.
   bool keep_input = false;
+  // The output files this run has created, by their names in the folder (the results file
+  // records what they hold, so that files of another run beside them are told apart).
+  std::vector<std::string> created_files;
   std::string input_bytes;
+  // The input is given in input_bytes before the run (a run in process): read_input reads
+  // them instead of the file, and they stay there for the check.
+  bool input_given = false;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

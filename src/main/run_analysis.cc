@@ -14,6 +14,8 @@
 #include "input/load.h"
 #include "input/read_input.h"
 #include "io/report.h"
+#include "results/combinations.h"
+#include "results/load_state_report.h"
 #include "results/results_file.h"
 #include "solver/ldlt.h"
 #include "solver/profile.h"
@@ -76,16 +78,12 @@ void decomposition(Session& s) {
 }
 
 void load_vector(Session& s) {
-  Model& m = s.m;
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = m.case1().PVEC(i);
-  if (m.IPPVEC != 0) list_load_vector(s);
+  if (s.m.IPPVEC != 0) list_load_vector(s);
 }
 
 void solution(Session& s) {
   Model& m = s.m;
-  int nneg = 0;  // not counted when only solving
-  ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
-  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.case1().TTLDOF(i) = m.RHS(i);
+  solve_state(s, m.case1());
   s.reached = Reached::solution;
   report_lines(s, {"   +-------- Stiffness Equations Solved -----------+",
                    "   +-----------------------------------------------+"});
@@ -95,6 +93,26 @@ void solution(Session& s) {
 void member_forces(Session& s) {
   post_sysk(s);
   s.reached = Reached::member_forces;
+}
+
+// The further cases, each solved with the factors of case 1, and the linear combinations
+// formed from them; their report blocks and the envelopes' follow case 1's.
+void further_load_states(Session& s) {
+  Model& m = s.m;
+  if (m.STATES.size() == 1 && m.ENVELOPES.empty()) return;
+  static const Layout solved{"\"   +------ Load Case \",I6,\" Solved ------------------+\""};
+  static const Layout formed{"\"   +------ Combination \",I6,\" Formed ----------------+\""};
+  for (int k = 2; k <= m.NCASES; ++k) {
+    solve_state(s, m.STATES[static_cast<std::size_t>(k - 1)]);
+    s.con.put(solved, {k});
+  }
+  recover_further_cases(s);
+  for (std::size_t i = static_cast<std::size_t>(m.NCASES); i < m.STATES.size(); ++i) {
+    form_combination(m, m.STATES[i]);
+    s.con.put(formed, {m.STATES[i].number});
+  }
+  for (const Envelope& env : m.ENVELOPES) s.con.put(formed, {env.number});
+  report_load_states(s);
 }
 
 void deformed_cg_files(Session& s) {
@@ -125,21 +143,45 @@ void closing_block(Session& s) {
 
 }  // namespace
 
-void run_analysis(Session& s) {
+void read_stages(Session& s) {
   static void (*const sequence[])(Session&) = {
-      input,          // read the model
-      echo_input,     // echo it into the report
+      input,       // read the model
+      echo_input,  // echo it into the report
       initial_cg_file,
+  };
+  for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void solve_stages(Session& s) {
+  static void (*const sequence[])(Session&) = {
       assembly,       // the system stiffness
       decomposition,  // its factors
       load_vector,    // the right-hand side
       solution,       // the nodal degrees of freedom
       member_forces,  // the member end forces
+      further_load_states,  // the further cases, combinations and envelopes
       deformed_cg_files,
       closing_block,
-      results,        // the results files, when asked for
   };
   for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void run_analysis(Session& s) {
+  read_stages(s);
+  solve_stages(s);
+  results(s);  // the results files, when asked for
+}
+
+std::string stop_line(Session& s, const Stop& st) {
+  std::string line = st.line();
+  if (st.lines_read > 0 && s.keep_input) {
+    try {
+      const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
+      if (!cause.empty()) line += "; " + cause;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return line;
 }
 
 int run_program(Platform& io, const Options& options) {
@@ -179,15 +221,7 @@ int run_program(Platform& io, const Options& options) {
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where, and
       // how the stop follows from an earlier line of the input when it does.
-      std::string line = st.line();
-      if (st.lines_read > 0 && s.keep_input) {
-        try {
-          const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
-          if (!cause.empty()) line += "; " + cause;
-        } catch (const std::bad_alloc&) {
-        }
-      }
-      io.error_line(line);
+      io.error_line(stop_line(s, st));
       status = 1;  // a failed run to whoever called it; console and files stay as they are
       // A stopped run's results belong beside the report it made: a run that made none (its
       // report, or another of its output files, was in the way or could not be made, or the

@@ -68,15 +68,25 @@ struct CombinationTerm {
   int load_case = 0;
 };
 
+/// An envelope: at every point the largest and the smallest value over the linear
+/// combinations it lists (by their numbers), each with the combination that gives it.
+struct Envelope {
+  int number = 0;  // its combination number
+  std::string title;
+  std::int64_t line = 0;  // the input line that gives it
+  std::vector<int> combinations;
+};
+
 struct Model;
 
 struct LoadState {
   // What the state is: case `number` (1 for (LOAD)), or, when `terms` is not empty, the
   // linear combination `number` of the cases the terms name. `line` is the input line of
-  // its heading (0 for case 1).
+  // its heading ((LOAD) for case 1), `load_lines` how many load lines a case has.
   int number = 1;
   std::string title;
-  int line = 0;
+  std::int64_t line = 0;
+  std::int64_t load_lines = 0;
   std::vector<CombinationTerm> terms;
 
   // The loads.

@@ -27,6 +27,19 @@ void Model::size_in_dof() {
   LSKYCOL.create(NDOFS);
 }
 
+const LoadState* Model::combination(int c) const {
+  for (std::size_t i = static_cast<std::size_t>(NCASES); i < STATES.size(); ++i) {
+    if (STATES[i].number == c) return &STATES[i];
+  }
+  return nullptr;
+}
+
+int Model::last_combination() const {
+  int last = STATES.size() > static_cast<std::size_t>(NCASES) ? STATES.back().number : 0;
+  if (!ENVELOPES.empty() && ENVELOPES.back().number > last) last = ENVELOPES.back().number;
+  return last;
+}
+
 void LoadState::size_loads(const Model& m) {
   if (m.family() == Family::beam) {
     EQVLOAD.create(m.MENTS, 6);

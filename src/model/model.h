@@ -82,6 +82,14 @@ struct Model {
   // are added.
   using PointLoad = corvane::PointLoad;
   std::deque<LoadState> STATES;
+  int NCASES = 1;                    // cases among the states: STATES[0 … NCASES − 1]
+  std::vector<Envelope> ENVELOPES;   // the envelopes of (COMBO), in their order
+  bool COMBO_READ = false;           // whether the input has a (COMBO) section
+
+  /// The linear combination numbered c, or null (c is an envelope, or no combination).
+  const LoadState* combination(int c) const;
+  /// The last combination number given so far (linear or envelope), 0 when none.
+  int last_combination() const;
 
   Model() { STATES.emplace_back(); }
   /// Case 1, the loads of (LOAD): the state every specified listing is written from.

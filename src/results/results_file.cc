@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -18,6 +19,8 @@
 
 #include "elements/member_axes.h"
 #include "input/lint.h"
+#include "io/file_digest.h"
+#include "io/files.h"
 #include "io/process.h"
 #include "results/internal_forces.h"
 #include "results/numbers.h"
@@ -31,6 +34,33 @@ std::string existing_results_file(const Platform& io) {
 }
 
 namespace {
+
+// The report, CG files and table of the run, each with what it holds when this run created
+// it (null when it did not: a file of that name in the folder is another run's).
+void write_run_files(std::string& t, const Session& s) {
+  t += ",\n  \"run_files\":{";
+  const char* const names[] = {kReportFile.file, kInitialCgFile.file, kDeformedCgFile.file,
+                               kTableFile.file};
+  bool first = true;
+  for (const char* name : names) {
+    t += first ? "\"" : ",\"";
+    first = false;
+    t += name;
+    t += "\":";
+    const bool created = std::find(s.created_files.begin(), s.created_files.end(), name) !=
+                         s.created_files.end();
+    const std::optional<FileDigest> d =
+        created ? digest_file(s.io.path(name)) : std::optional<FileDigest>();
+    if (!d) {
+      t += "null";
+      continue;
+    }
+    t += "{\"bytes\":";
+    append_int(t, static_cast<long long>(d->bytes));
+    t += ",\"fnv1a64\":\"" + d->hex() + "\"}";
+  }
+  t += '}';
+}
 
 // The texts of the JSON file and of the members and stations tables as they are formed (the
 // nodes table is formed in its file's text); `finite` goes false at the first number that is
@@ -751,6 +781,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
   t += ",\n  \"stop_reason\":";
   if (stop == nullptr) t += "null";
   else append_json_string(t, stop->what + (stop->where.empty() ? "" : ", " + stop->where));
+  write_run_files(t, s);
   t += ",\n";
   write_model(x, s, stations);
   write_nodes(w, s, &sup);
@@ -842,7 +873,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // Results are named only beside the report this run made: where its name now holds
   // another file (another run's, or none), the results would describe a report that is
   // not there.
-  if (!s.out.holds_created_file()) {
+  if (s.io.results_in_memory == nullptr && !s.out.holds_created_file()) {
     throw Fatal{"the results files are not named: " + shown_path(s.io.path(kReportFile.file)) +
                 " is no longer the report this run wrote"};
   }

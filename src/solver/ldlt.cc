@@ -121,15 +121,28 @@ void list_factors(Session& s) {
   close_outfile(s);
 }
 
-void list_solution(Session& s) {
+void solve_state(Session& s, LoadState& ls) {
+  Model& m = s.m;
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) m.RHS(i) = ls.PVEC(i);
+  int nneg = 0;  // not counted when only solving
+  ldlt(s, /*idec=*/0, /*isol=*/1, nneg);
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) ls.TTLDOF(i) = m.RHS(i);
+}
+
+void list_solution_rows(Session& s, const LoadState& ls) {
   const Model& m = s.m;
   static const Layout report_dof{"TR5,\" dof #\",I6,\": \",E12.5"};
-  static const Layout console_dof{"TR5,\" dof# \",I6,\" = \",E12.5"};
-  open_outfile(s);
   s.out.list({"   +---- Computed Nodal Degrees-of-Freedom --------+"});
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
-    if (std::fabs(m.case1().TTLDOF(i)) >= kSingle1Em8) s.out.put(report_dof, {i, m.case1().TTLDOF(i)});
+    if (std::fabs(ls.TTLDOF(i)) >= kSingle1Em8) s.out.put(report_dof, {i, ls.TTLDOF(i)});
   }
+}
+
+void list_solution(Session& s) {
+  const Model& m = s.m;
+  static const Layout console_dof{"TR5,\" dof# \",I6,\" = \",E12.5"};
+  open_outfile(s);
+  list_solution_rows(s, m.case1());
   close_outfile(s);
   s.con.list({"   +------ Computed Nodal Degrees-of-Freedom ------+"});
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) s.con.put(console_dof, {i, m.case1().TTLDOF(i)});

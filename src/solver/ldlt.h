@@ -17,6 +17,12 @@ void solve(Session& s, double* rhs);
 /// Writes the report block of the factors in SYSK: its heading and the entries of magnitude
 /// 1.0E-16 (single precision) or more, the diagonal as D, the others as LT.
 void list_factors(Session& s);
+/// Solves load state `ls` with the factors in SYSK: its PVEC into RHS, the substitution, RHS
+/// into its TTLDOF.
+void solve_state(Session& s, LoadState& ls);
+/// Writes the heading and the rows of the report block of the solution of `ls` (the entries
+/// of magnitude 1.0E-8, single precision, or more); the report must be open.
+void list_solution_rows(Session& s, const LoadState& ls);
 /// Writes the report block of case 1's solution TTLDOF (the entries of magnitude 1.0E-8, single
 /// precision, or more), then every entry to the console.
 void list_solution(Session& s);

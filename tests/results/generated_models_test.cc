@@ -9,158 +9,20 @@
 #include <random>
 #include <sstream>
 
-#include "solved_model.h"
+#include "generated_model.h"
 
 namespace corvane::testing {
 namespace {
 
-// One generated structure, and its input text in either numbering form.
-struct Generated {
-  bool beam = true;
-  std::vector<std::array<double, 2>> xy;
-  std::vector<std::array<int, 3>> members;  // node A, node B, section type
-  std::vector<std::array<double, 2>> sections;
-  std::vector<std::string> codes;           // DOF code of each node
-  std::vector<std::string> member_loads;    // "GBL : …" or "LCL : …" lines without "ELE= e"
-  std::vector<int> member_load_element;
-  struct NodalLoad {
-    int node, slot;
-    double value;
-  };
-  std::vector<NodalLoad> nodal_loads;
-
-  // The equations of node n's slots, numbered as the node form numbers them (file order,
-  // X before Y before rotation, a link letter taking a number where it first occurs).
-  std::vector<std::array<int, 3>> numbering(int& ndofs) const {
-    std::vector<std::array<int, 3>> eq(xy.size(), {0, 0, 0});
-    std::map<char, int> links;
-    ndofs = 0;
-    for (std::size_t n = 0; n < xy.size(); ++n) {
-      for (int k = 0; k < 3; ++k) {
-        const char c = codes[n][k];
-        if (c == '1') eq[n][k] = ++ndofs;
-        if (c >= 'A' && c <= 'C') {
-          if (links.count(c) == 0) links[c] = ++ndofs;
-          eq[n][k] = links[c];
-        }
-      }
-    }
-    return eq;
-  }
-
-  std::string text(bool element_form) const {
-    std::ostringstream node, ele, sectyp, dof, load;
-    node.precision(17);
-    sectyp.precision(17);
-    load.precision(17);
-    for (std::size_t n = 0; n < xy.size(); ++n) {
-      node << "NODE= " << n + 1 << " : " << xy[n][0] << " " << xy[n][1] << "\n";
-    }
-    for (std::size_t e = 0; e < members.size(); ++e) {
-      ele << "ELE= " << e + 1 << " : " << members[e][0] << " " << members[e][1] << " : "
-          << members[e][2] << "\n";
-    }
-    for (std::size_t t = 0; t < sections.size(); ++t) {
-      sectyp << "TYP= " << t + 1 << " : " << sections[t][0] << " " << sections[t][1] << "\n";
-    }
-    int ndofs = 0;
-    const auto eq = numbering(ndofs);
-    const int slots = beam ? 3 : 2;
-    if (element_form) {
-      for (std::size_t e = 0; e < members.size(); ++e) {
-        dof << "ELE= " << e + 1 << " :";
-        for (int end = 0; end < 2; ++end) {
-          for (int k = 0; k < slots; ++k) dof << " " << eq[members[e][end] - 1][k];
-        }
-        dof << "\n";
-      }
-    } else {
-      for (std::size_t n = 0; n < xy.size(); ++n) dof << "NODE= " << n + 1 << " : " << codes[n] << "\n";
-    }
-    for (const NodalLoad& p : nodal_loads) {
-      if (element_form) load << "NEQ= " << eq[p.node - 1][p.slot - 1] << " : " << p.value << "\n";
-      else load << "NODE= " << p.node << " : " << p.slot << " : " << p.value << "\n";
-    }
-    for (std::size_t i = 0; i < member_loads.size(); ++i) {
-      load << "ELE= " << member_load_element[i] << " " << member_loads[i] << "\n";
-    }
-    return model_file(beam ? "B2D_LIN" : "T2D_LIN", static_cast<int>(xy.size()),
-                      static_cast<int>(members.size()), static_cast<int>(sections.size()),
-                      node.str(), ele.str(), sectyp.str(), dof.str(), load.str(),
-                      element_form ? 1 : 0);
-  }
-};
-
-// A frame (rigid joints, fixed or pinned feet, now and then a hinge of linked slots in a
-// beam) or a braced truss (pinned feet), bays and storeys of random size, nodes shifted a
-// little off the grid, random nodal and member loads.
-Generated generate(std::mt19937& gen, bool beam) {
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  auto pick = [&](double a, double b) { return a + (b - a) * u(gen); };
-  Generated g;
-  g.beam = beam;
-  const int bays = 1 + static_cast<int>(gen() % 3), storeys = 1 + static_cast<int>(gen() % 3);
-  const bool hinge = beam && gen() % 3 == 0;
-  const bool fixed_feet = !beam || hinge || gen() % 2 == 0;
-  auto node = [&](int floor, int bay) { return floor * (bays + 1) + bay + 1; };
-  for (int f = 0; f <= storeys; ++f) {
-    for (int b = 0; b <= bays; ++b) {
-      g.xy.push_back({b * 5.0 + (b > 0 ? pick(-0.8, 0.8) : 0.0),
-                      f * 3.5 + (f > 0 ? pick(-0.5, 0.5) : 0.0)});
-      g.codes.push_back(f == 0 ? (beam && !fixed_feet ? "001" : "000") : (beam ? "111" : "110"));
-    }
-  }
-  g.sections = {{pick(2e5, 2e6), beam ? pick(2e3, 2e4) : 0.0}, {pick(2e5, 2e6), beam ? pick(2e3, 2e4) : 0.0}};
-  for (int f = 1; f <= storeys; ++f) {
-    for (int b = 0; b <= bays; ++b) g.members.push_back({node(f - 1, b), node(f, b), 1});
-    for (int b = 0; b < bays; ++b) {
-      g.members.push_back({node(f, b), node(f, b + 1), 2});
-      if (!beam) g.members.push_back({node(f - 1, b), node(f, b + 1), 1});
-    }
-  }
-  if (hinge) {
-    // The last beam's end B moves to a node of its own at the same point, its X and Y linked
-    // to those of the column head, its rotation free.
-    const int head = node(storeys, bays);
-    g.xy.push_back(g.xy[head - 1]);
-    g.codes[head - 1] = "AB1";
-    g.codes.push_back("AB1");
-    for (auto it = g.members.rbegin(); it != g.members.rend(); ++it) {
-      if ((*it)[1] == head && (*it)[2] == 2) {
-        (*it)[1] = static_cast<int>(g.xy.size());
-        break;
-      }
-    }
-  }
-  const int nodes = static_cast<int>(g.xy.size());
-  const int loads = 1 + static_cast<int>(gen() % 5);
-  for (int i = 0; i < loads; ++i) {
-    const int n = 1 + static_cast<int>(gen() % nodes);
-    g.nodal_loads.push_back({n, 1 + static_cast<int>(gen() % (beam ? 3 : 2)), pick(-50, 50)});
-  }
-  if (beam) {
-    std::ostringstream line;
-    line.precision(17);
-    const int member_loads = static_cast<int>(gen() % 4);
-    for (int i = 0; i < member_loads; ++i) {
-      line.str("");
-      line << (gen() % 2 == 0 ? "GBL : " : "LCL : ") << pick(-20, 20) << " " << pick(-20, 20)
-           << " " << pick(-20, 20) << " " << pick(-20, 20);
-      g.member_loads.push_back(line.str());
-      g.member_load_element.push_back(1 + static_cast<int>(gen() % g.members.size()));
-    }
-  }
-  return g;
-}
-
 // The same structures made awkward for the checks: turned through an angle whose cosine or
 // sine is round-off (nodes at x = 1e-8 and less from polar coordinates), and given members
 // where a quantity is zero up to round-off: a frame gets cantilever stubs, unloaded, loaded
-// along their axis or across it; a truss an unloaded joint held by two bars, whose forces
+// along their axis or across it, and loads at a point or along part of a member, now and
+// then only along or only across it; a truss an unloaded joint held by two bars, whose forces
 // are zero.
 enum class Awkward { unloaded, along, across };
 
-Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
+Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs, int& spans) {
   Generated g = generate(gen, beam);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const double pi = 3.141592653589793;
@@ -194,8 +56,8 @@ Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
       const double P = 10.0 + 40.0 * u(gen);
       const double a = how == Awkward::along ? phi : phi + pi / 2;
       if (how != Awkward::unloaded) {
-        g.nodal_loads.push_back({tip, 1, P * std::cos(a)});
-        g.nodal_loads.push_back({tip, 2, P * std::sin(a)});
+        g.loads.nodal.push_back({tip, 1, P * std::cos(a)});
+        g.loads.nodal.push_back({tip, 2, P * std::sin(a)});
       }
     } else {
       // A joint held by a bar to node `at` and one to another node: unloaded, both bars carry
@@ -206,17 +68,47 @@ Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
     }
     ++stubs;
   }
+  if (beam) {
+    // Loads along part of a member or at a point of it, now and then only along or only
+    // across its axis.
+    std::string span_lines;
+    const int lines = static_cast<int>(gen() % 3);
+    for (int i = 0; i < lines; ++i) {
+      const int e = 1 + static_cast<int>(gen() % g.members.size());
+      const auto& a = g.xy[g.members[e - 1][0] - 1];
+      const auto& b = g.xy[g.members[e - 1][1] - 1];
+      const double L = std::hypot(b[0] - a[0], b[1] - a[1]);
+      const int only = static_cast<int>(gen() % 3);  // 0 both, 1 along, 2 across
+      auto value = [&](bool along) {
+        return (only == 1 && !along) || (only == 2 && along) ? 0.0 : -20.0 + 40.0 * u(gen);
+      };
+      std::ostringstream line;
+      line.precision(8);  // the line must fit in its 80 columns
+      if (gen() % 2 == 0) {
+        line << "PNT= " << e << " : " << L * u(gen) << " : " << value(true) << " "
+             << value(false) << " " << (only == 0 ? value(false) : 0.0);
+      } else {
+        const double x0 = 0.5 * L * u(gen), x1 = x0 + (L - x0) * (0.2 + 0.8 * u(gen));
+        line << "PAT= " << e << " : " << x0 << " " << x1 << " : " << value(true) << " "
+             << value(false) << " " << value(true) << " " << value(false);
+      }
+      span_lines += line.str() + "\n";
+      ++spans;
+    }
+    // The (LOAD) body: the generated loads and these lines after them.
+    if (!span_lines.empty()) g.load_text = g.lines(g.loads, false) + span_lines;
+  }
   return g;
 }
 
 TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
   // A thousand awkward models, all of whose numbers are right: not one may miss a check.
   std::mt19937 gen(2211);
-  int stubs = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
+  int stubs = 0, spans = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
   std::string first;  // the first model that alarms
   for (int i = 0; i < 1000; ++i) {
     const bool beam = i % 2 == 0;
-    const Generated g = generate_awkward(gen, beam, stubs);
+    const Generated g = generate_awkward(gen, beam, stubs, spans);
     SolvedModel r(g.text(false));
     ASSERT_EQ("", r.outcome) << g.text(false);
     const bool closure = r.worst_closure() > 1e-6, balance = r.eq.relative > 1e-6;
@@ -232,6 +124,7 @@ TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
               closure_alarms, equilibrium_alarms);
   EXPECT_EQ(0, alarms) << first;
   EXPECT_GT(stubs, 1000);
+  EXPECT_GT(spans, 300);
 }
 
 TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {
@@ -255,7 +148,7 @@ TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {
     int ndofs = 0;
     const auto eq = g.numbering(ndofs);
     std::vector<double> on_support(g.xy.size() * 3, 0.0);
-    for (const auto& p : g.nodal_loads) {
+    for (const auto& p : g.loads.nodal) {
       if (eq[p.node - 1][p.slot - 1] == 0) {
         on_support[(p.node - 1) * 3 + (p.slot - 1)] += p.value;
         ++dropped;

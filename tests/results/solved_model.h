@@ -16,16 +16,18 @@
 namespace corvane::testing {
 
 /// The text of a model file: `family` "B2D_LIN" or "T2D_LIN", `inpneq` 0 or 1, and the bodies
-/// of the sections from (NODE) on, each a string of lines.
+/// of the sections from (NODE) on, each a string of lines; `after_load` the sections between
+/// (LOAD) and (QUIT).
 inline std::string model_file(const std::string& family, int nodes, int elements,
                               int sections, const std::string& node, const std::string& ele,
                               const std::string& sectyp, const std::string& dof,
-                              const std::string& load, int inpneq = 0) {
+                              const std::string& load, int inpneq = 0,
+                              const std::string& after_load = "") {
   return "(MEMO)\nresults test model\nEND\n(SYSTEM)\nELE_LIB = " + family +
          "\nMENTS = " + std::to_string(elements) + "\nNODES = " + std::to_string(nodes) +
          "\nNSECTS = " + std::to_string(sections) + "\nINPNEQ = " + std::to_string(inpneq) +
          "\nEND\n(NODE)\n" + node + "END\n(ELE)\n" + ele + "END\n(SECTYP)\n" + sectyp +
-         "END\n(DOF)\n" + dof + "END\n(LOAD)\n" + load + "END\n(QUIT)\n";
+         "END\n(DOF)\n" + dof + "END\n(LOAD)\n" + load + "END\n" + after_load + "(QUIT)\n";
 }
 
 /// A model analysed to its end, with the results of every member.

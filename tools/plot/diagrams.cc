@@ -28,17 +28,19 @@ std::string diagram_document(const Results& res, Diagram d) {
   out += "<title>corvane: ";
   out += diagram_letter(d);
   out += " diagram</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  // One label space: the diagram's values first, then the reactions', then the loads'.
+  // One label space, clear of every arrow and symbol: the few values of the loads and the
+  // reactions first, beside their arrows, then the diagram's where they find room.
   const bool per_member = res.element_list.size() <= 10000;
-  LabelSpace space;
-  std::string diagram, reactions;
-  put_diagram(diagram, sc, res, d, per_member, true, space);
+  LabelSpace space = shapes_taken(sc, res);
+  std::string diagram, loads, reactions;
+  put_loads(loads, sc, res, space, true);
   put_reactions(reactions, sc, res, space);
+  put_diagram(diagram, sc, res, d, per_member, true, space);
   out += diagram;
   put_deformed(out, sc, res, false);
   put_members(out, sc, res, false);
   put_supports(out, sc, res);
-  put_loads(out, sc, res, space);
+  out += loads;
   out += reactions;
   out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";
   double y = sc.height + 4.0;

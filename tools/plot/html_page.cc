@@ -74,6 +74,18 @@ void data_block(std::string& out, const Results& res, const Scene& sc) {
   json_number(out, sc.height);
   out += ",\"magnification\":";
   json_number(out, sc.deformation);
+  out += "},\n\"sizes\":{\"force\":";
+  json_number(out, sc.sizes.force);
+  out += ",\"moment\":";
+  json_number(out, sc.sizes.moment);
+  out += ",\"displacement\":";
+  json_number(out, sc.sizes.displacement);
+  out += ",\"rotation\":";
+  json_number(out, sc.sizes.rotation);
+  out += ",\"length\":";
+  json_number(out, sc.sizes.length);
+  out += ",\"round_off\":";
+  json_number(out, kRoundOff);
   out += "},\n\"family\":";
   json_string(out, res.family);
   out += ",\"stopped\":";
@@ -231,15 +243,17 @@ std::string html_page(const Results& res) {
   out += "\" font-family=\"sans-serif\">\n<rect id=\"background\" width=\"100%\" height=\"100%\" "
          "fill=\"white\"/>\n";
   // Each group has a label space of its own: the switches show them in any combination.
+  // Labels cover no arrow and no support symbol.
+  const LabelSpace taken = shapes_taken(sc, res);
   for (Diagram d : kDiagrams) {
-    LabelSpace space;
+    LabelSpace space = taken;
     put_diagram(out, sc, res, d, per_member, false, space);
   }
   out += "<g id=\"deformed\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.2\" "
          "stroke-dasharray=\"5 3\"></g>\n";
   put_members(out, sc, res, false);
   put_supports(out, sc, res);
-  LabelSpace loads, reactions, numbers;
+  LabelSpace loads = taken, reactions = taken, numbers = taken;
   put_loads(out, sc, res, loads);
   put_reactions(out, sc, res, reactions);
   put_numbers(out, sc, res, numbers);

@@ -12,6 +12,54 @@
 
 namespace corvane::plot {
 
+void LabelSpace::take(const std::array<double, 4>& box) {
+  const std::size_t i = boxes_.size();
+  boxes_.push_back(box);
+  const long cx0 = std::lround(std::floor(box[0] / kCell)), cx1 = std::lround(std::floor(box[2] / kCell));
+  const long cy0 = std::lround(std::floor(box[1] / kCell)), cy1 = std::lround(std::floor(box[3] / kCell));
+  for (long cx = cx0; cx <= cx1; ++cx) {
+    for (long cy = cy0; cy <= cy1; ++cy) cells_[{cx, cy}].push_back(i);
+  }
+}
+
+bool LabelSpace::covers(const std::array<double, 4>& box) const {
+  const Rect r{box[0], box[1], box[2], box[3]};
+  const long cx0 = std::lround(std::floor(box[0] / kCell)), cx1 = std::lround(std::floor(box[2] / kCell));
+  const long cy0 = std::lround(std::floor(box[1] / kCell)), cy1 = std::lround(std::floor(box[3] / kCell));
+  for (long cx = cx0; cx <= cx1; ++cx) {
+    for (long cy = cy0; cy <= cy1; ++cy) {
+      const auto c = cells_.find({cx, cy});
+      if (c == cells_.end()) continue;
+      for (std::size_t i : c->second) {
+        const std::array<double, 4>& o = boxes_[i];
+        if (Rect{o[0], o[1], o[2], o[3]}.overlaps(r)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void block_line(LabelSpace& space, P a, P b, double pad) {
+  // Pieces of at most 8 page units, so that a sloping stroke blocks little beside it.
+  const double len = norm(b - a);
+  const int pieces = std::max(1, static_cast<int>(std::ceil(len / 8.0)));
+  for (int k = 0; k < pieces; ++k) {
+    const P p = a + (static_cast<double>(k) / pieces) * (b - a);
+    const P q = a + (static_cast<double>(k + 1) / pieces) * (b - a);
+    space.take({std::min(p.x, q.x) - pad, std::min(p.y, q.y) - pad, std::max(p.x, q.x) + pad,
+                std::max(p.y, q.y) + pad});
+  }
+}
+
+void block_box(LabelSpace& space, const std::vector<P>& pts, double pad) {
+  if (pts.empty()) return;
+  Rect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const P& p : pts) {
+    r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
+  }
+  space.take({r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad});
+}
+
 Label beside(P p, P away, double gap, std::string body, double weight) {
   const char* anchor = away.x > 0.5 ? "start" : away.x < -0.5 ? "end" : "middle";
   const P at = {p.x + gap * away.x, p.y + 3.0 + away.y * (gap + 5.0)};
@@ -27,15 +75,22 @@ void place_labels(std::string& out, const Scene& sc, std::vector<Label> labels, 
   std::size_t count = 0;
   for (const Label& l : labels) {
     if (count == max) break;
-    Rect r = Labels::box(l.at, l.body.size());
-    const double w = r.x1 - r.x0;
-    if (l.anchor[0] == 's') r = {l.at.x - 1.0, r.y0, l.at.x + w - 1.0, r.y1};
-    if (l.anchor[0] == 'e') r = {l.at.x - w + 1.0, r.y0, l.at.x + 1.0, r.y1};
     if (each_text_once && std::find(written.begin(), written.end(), l.body) != written.end()) {
       continue;
     }
-    if (!placed.place(r)) continue;
-    text(out, l.at, l.body, l.anchor);
+    const bool retry = l.push.x != 0.0 || l.push.y != 0.0;
+    bool done = false;
+    for (int attempt = 0; attempt < (retry ? 4 : 1) && !done; ++attempt) {
+      const P at = l.at + static_cast<double>(attempt) * l.push;
+      Rect r = Labels::box(at, l.body.size());
+      const double w = r.x1 - r.x0;
+      if (l.anchor[0] == 's') r = {at.x - 1.0, r.y0, at.x + w - 1.0, r.y1};
+      if (l.anchor[0] == 'e') r = {at.x - w + 1.0, r.y0, at.x + 1.0, r.y1};
+      if (!placed.place(r)) continue;
+      text(out, at, l.body, l.anchor, l.fill);
+      done = true;
+    }
+    if (!done) continue;
     written.push_back(l.body);
     ++count;
   }

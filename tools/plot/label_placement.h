@@ -24,10 +24,8 @@ class Labels {
   }
   bool place(const Rect& r) {
     if (r.x0 < 0.0 || r.y0 < 0.0 || r.x1 > w_ || r.y1 > h_) return false;
-    for (const std::array<double, 4>& o : space_.boxes) {
-      if (Rect{o[0], o[1], o[2], o[3]}.overlaps(r)) return false;
-    }
-    space_.boxes.push_back({r.x0, r.y0, r.x1, r.y1});
+    if (space_.covers({r.x0, r.y0, r.x1, r.y1})) return false;
+    space_.take({r.x0, r.y0, r.x1, r.y1});
     return true;
   }
 
@@ -43,7 +41,15 @@ struct Label {
   std::string body;
   const char* anchor = "middle";
   double weight = 0.0;
+  const char* fill = nullptr;  // the colour, when not the group's
+  P push{};                    // where its place is taken: moved by this and tried again
 };
+
+/// Marks the stroke from a to b, widened by `pad` on every side, as taken: no label is
+/// written over it.
+void block_line(LabelSpace& space, P a, P b, double pad);
+/// The same for the box of the points `pts`.
+void block_box(LabelSpace& space, const std::vector<P>& pts, double pad);
 
 /// A label clear of the point `p` by `gap`, on the side of the page direction `away` (a unit
 /// vector): beside it for a sideways direction, above or below it (its glyphs, 8 units above

@@ -12,11 +12,17 @@
 
 namespace corvane::plot {
 
+/// A label space in which the arrows and outlines of the loads and reactions and the support
+/// symbols are taken: labels placed in it cover none of them.
+LabelSpace shapes_taken(const Scene& sc, const Results& res);
+
 /// The SVG groups, each ending with a line end. `per_member` draws every member's diagram as
 /// its own path (data-e), else as a few merged paths per kind.
 void put_members(std::string& out, const Scene& sc, const Results& res, bool per_member);
 void put_supports(std::string& out, const Scene& sc, const Results& res);
-void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
+/// `light` draws the loads light, behind a diagram.
+void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace& space,
+               bool light = false);
 void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
 /// Node numbers beside the nodes and member numbers beside the members' middles, where they
 /// cover no other number (none for models of more than 400 nodes and members).

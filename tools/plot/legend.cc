@@ -30,7 +30,9 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
         l += ", shear force (V = dM/dx), positive drawn on the member's +y side";
         break;
       case Diagram::N:
-        l += ", axial force (tension positive), positive drawn on the member's +y side";
+        l += ", axial force: " + coloured(kTensionLine, "tension") +
+             " (positive) drawn on the member's +y side, " +
+             coloured(kCompressionLine, "compression") + " on its \u2212y side";
         break;
     }
     if (sc.diagram_scale[k] > 0.0) {
@@ -47,7 +49,15 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
                   "are those of the input");
   std::string l = coloured(kDeformedColour, "deformed shape") + " (dashed): ";
   if (sc.deformation > 0.0) {
-    l += "displacements drawn " + general(sc.deformation) + " times their size";
+    // One rule for every picture, whatever SCGDEF the run had; on the page the words of the
+    // factor follow the magnification control.
+    const std::string factor = general(sc.deformation) + " times their size";
+    l += "displacements drawn ";
+    l += html ? "<span id=\"magnification-legend\">" + factor + "</span>" : factor;
+    lines.push_back(l);
+    l = "the rule: the largest displacement (" + label_number(sc.largest_displacement) +
+        ") drawn at most " + general(100.0 * kDeformedOfSize) +
+        "% of the model's size, by 1, 2 or 5 \u00d7 10\u207f, not by SCGDEF";
   } else {
     l += "no displacements in the results file";
   }

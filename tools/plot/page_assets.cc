@@ -40,9 +40,12 @@ const std::string_view kPageScript = R"JS(
   function X(mx) { return pg.left + (mx - pg.xmin) * pg.scale; }
   function Y(my) { return pg.top + (pg.ymax - my) * pg.scale; }
 
-  // Numbers as the tables show them: six significant digits; the title holds the number.
-  function fmt(v) {
+  // Numbers as the tables show them: six significant digits, round-off (a value of at most
+  // a tiny fraction of its quantity's size in the structure) as 0; the title holds the number.
+  var Z = D.sizes;
+  function fmt(v, kind) {
     if (v === null || v === undefined) return '';
+    if (kind && Math.abs(v) <= Z.round_off * Z[kind]) return '0';
     if (v === 0) return '0';
     var s = v.toPrecision(6);
     var e = s.indexOf('e');
@@ -80,10 +83,16 @@ const std::string_view kPageScript = R"JS(
   var magnifier = document.getElementById('magnification');
   var magOut = document.getElementById('magnification-value');
   var showDeformed = document.getElementById('show-deformed');
+  var magLegend = document.getElementById('magnification-legend');
   function magnification() { return pg.magnification * Math.pow(10, Number(magnifier.value)); }
   function drawDeformed() {
-    var k = magnification();
-    magOut.textContent = pg.magnification > 0 ? '\u00d7 ' + Number(k.toPrecision(3)) : 'no displacements';
+    var k = magnification(), shownK = Number(k.toPrecision(3));
+    magOut.textContent = pg.magnification > 0 ? '\u00d7 ' + shownK : 'no displacements';
+    if (magLegend) {
+      magLegend.textContent = shownK + ' times their size' + (Number(magnifier.value) === 0 ? '' :
+          ' (the magnification control: ' + Number(Math.pow(10, Number(magnifier.value)).toPrecision(3)) +
+          ' \u00d7 the factor ' + pg.magnification + ' of the rule)');
+    }
     while (deformed.firstChild) deformed.removeChild(deformed.firstChild);
     if (!showDeformed.checked || !(pg.magnification > 0)) return;
     var parts = [], d = '';
@@ -184,28 +193,30 @@ const std::string_view kPageScript = R"JS(
   var info = document.getElementById('info');
   function memberPath(i) { var q = ends(i); return 'M' + q[0] + ' ' + q[1] + 'L' + q[2] + ' ' + q[3]; }
   var beams = D.family === 'B2D_LIN';
+  var extremeKinds = ['force', 'force', 'moment', 'displacement'];  // N, V, M, deflection
   function memberInfo(i) {
     var f = E.f.slice(6 * i, 6 * i + 6), x = E.ext.slice(16 * i, 16 * i + 16);
-    var h = '<b>member ' + E.e[i] + '</b> (node ' + E.a[i] + ' \u2192 ' + E.b[i] + '), L = ' + fmt(E.L[i]);
+    var h = '<b>member ' + E.e[i] + '</b> (node ' + E.a[i] + ' \u2192 ' + E.b[i] + '), L = ' + fmt(E.L[i], 'length');
     h += '<table><tr><td></td><td>fx\'</td><td>fy\'</td>' + (beams ? '<td>mz\'</td>' : '') + '</tr>';
-    h += '<tr><td>A</td><td>' + fmt(f[0]) + '</td><td>' + fmt(f[1]) + '</td>' + (beams ? '<td>' + fmt(f[2]) + '</td>' : '') + '</tr>';
-    h += '<tr><td>B</td><td>' + fmt(f[3]) + '</td><td>' + fmt(f[4]) + '</td>' + (beams ? '<td>' + fmt(f[5]) + '</td>' : '') + '</tr></table>';
+    h += '<tr><td>A</td><td>' + fmt(f[0], 'force') + '</td><td>' + fmt(f[1], 'force') + '</td>' + (beams ? '<td>' + fmt(f[2], 'moment') + '</td>' : '') + '</tr>';
+    h += '<tr><td>B</td><td>' + fmt(f[3], 'force') + '</td><td>' + fmt(f[4], 'force') + '</td>' + (beams ? '<td>' + fmt(f[5], 'moment') + '</td>' : '') + '</tr></table>';
     if (x[0] !== null) {
       var names = beams ? ['N', 'V', 'M', 'deflection'] : ['N'];
       h += '<table>';
       for (var k = 0; k < names.length; k++) {
-        h += '<tr><td>' + names[k] + '</td><td>max ' + fmt(x[4 * k]) + '</td><td>at ' + fmt(x[4 * k + 1]) +
-             '</td><td>min ' + fmt(x[4 * k + 2]) + '</td><td>at ' + fmt(x[4 * k + 3]) + '</td></tr>';
+        var kind = extremeKinds[k];
+        h += '<tr><td>' + names[k] + '</td><td>max ' + fmt(x[4 * k], kind) + '</td><td>at ' + fmt(x[4 * k + 1], 'length') +
+             '</td><td>min ' + fmt(x[4 * k + 2], kind) + '</td><td>at ' + fmt(x[4 * k + 3], 'length') + '</td></tr>';
       }
       h += '</table>';
     }
     return h;
   }
   function nodeInfo(i) {
-    var h = '<b>node ' + N.n[i] + '</b> (' + fmt(N.x[i]) + ', ' + fmt(N.y[i]) + ')<table>';
-    h += '<tr><td>ux</td><td>' + fmt(N.ux[i]) + '</td><td>uy</td><td>' + fmt(N.uy[i]) + '</td>' + (beams ? '<td>rz</td><td>' + fmt(N.rz[i]) + '</td>' : '') + '</tr>';
+    var h = '<b>node ' + N.n[i] + '</b> (' + fmt(N.x[i], 'length') + ', ' + fmt(N.y[i], 'length') + ')<table>';
+    h += '<tr><td>ux</td><td>' + fmt(N.ux[i], 'displacement') + '</td><td>uy</td><td>' + fmt(N.uy[i], 'displacement') + '</td>' + (beams ? '<td>rz</td><td>' + fmt(N.rz[i], 'rotation') + '</td>' : '') + '</tr>';
     if (N.fx[i] !== null || N.fy[i] !== null || N.mz[i] !== null) {
-      h += '<tr><td>Rx</td><td>' + fmt(N.fx[i]) + '</td><td>Ry</td><td>' + fmt(N.fy[i]) + '</td>' + (beams ? '<td>Mz</td><td>' + fmt(N.mz[i]) + '</td>' : '') + '</tr>';
+      h += '<tr><td>Rx</td><td>' + fmt(N.fx[i], 'force') + '</td><td>Ry</td><td>' + fmt(N.fy[i], 'force') + '</td>' + (beams ? '<td>Mz</td><td>' + fmt(N.mz[i], 'moment') + '</td>' : '') + '</tr>';
     }
     return h + '</table>';
   }
@@ -263,7 +274,7 @@ const std::string_view kPageScript = R"JS(
         for (var c = 0; c < cols.length; c++) {
           var v = cols[c].get(i);
           if (typeof v === 'number' || v === null) {
-            h += v === null ? '<td></td>' : '<td title="' + v + '">' + fmt(v) + '</td>';
+            h += v === null ? '<td></td>' : '<td title="' + v + '">' + fmt(v, cols[c].kind) + '</td>';
           } else {
             h += '<td>' + v + '</td>';
           }
@@ -332,31 +343,34 @@ const std::string_view kPageScript = R"JS(
     showInfo();
   }
 
-  function col(label, get) { return { label: label, get: get }; }
-  var nodeCols = [col('node', function (i) { return N.n[i]; }), col('x', function (i) { return N.x[i]; }),
-    col('y', function (i) { return N.y[i]; }), col('ux', function (i) { return N.ux[i]; }),
-    col('uy', function (i) { return N.uy[i]; })];
-  if (beams) nodeCols.push(col('rz', function (i) { return N.rz[i]; }));
-  nodeCols.push(col('Rx', function (i) { return N.fx[i]; }), col('Ry', function (i) { return N.fy[i]; }));
-  if (beams) nodeCols.push(col('Mz', function (i) { return N.mz[i]; }));
+  // A column: its head, its values and the quantity they are of (round-off is told against it).
+  function col(label, get, kind) { return { label: label, get: get, kind: kind }; }
+  var nodeCols = [col('node', function (i) { return N.n[i]; }), col('x', function (i) { return N.x[i]; }, 'length'),
+    col('y', function (i) { return N.y[i]; }, 'length'), col('ux', function (i) { return N.ux[i]; }, 'displacement'),
+    col('uy', function (i) { return N.uy[i]; }, 'displacement')];
+  if (beams) nodeCols.push(col('rz', function (i) { return N.rz[i]; }, 'rotation'));
+  nodeCols.push(col('Rx', function (i) { return N.fx[i]; }, 'force'), col('Ry', function (i) { return N.fy[i]; }, 'force'));
+  if (beams) nodeCols.push(col('Mz', function (i) { return N.mz[i]; }, 'moment'));
   new Table('nodes-table', 'nodes-pager', nodeCols, nn, pickNode);
 
   var held = [];
   for (var i = 0; i < nn; i++) if (N.fx[i] !== null || N.fy[i] !== null || N.mz[i] !== null) held.push(i);
-  var reactCols = [col('node', function (r) { return N.n[held[r]]; }), col('Rx', function (r) { return N.fx[held[r]]; }),
-    col('Ry', function (r) { return N.fy[held[r]]; })];
-  if (beams) reactCols.push(col('Mz', function (r) { return N.mz[held[r]]; }));
+  var reactCols = [col('node', function (r) { return N.n[held[r]]; }), col('Rx', function (r) { return N.fx[held[r]]; }, 'force'),
+    col('Ry', function (r) { return N.fy[held[r]]; }, 'force')];
+  if (beams) reactCols.push(col('Mz', function (r) { return N.mz[held[r]]; }, 'moment'));
   new Table('reactions-table', null, reactCols, held.length, function (r) { pickNode(held[r]); });
 
   var memberCols = [col('member', function (i) { return E.e[i]; }), col('A', function (i) { return E.a[i]; }),
-    col('B', function (i) { return E.b[i]; }), col('L', function (i) { return E.L[i]; })];
+    col('B', function (i) { return E.b[i]; }), col('L', function (i) { return E.L[i]; }, 'length')];
   var fnames = beams ? ['fx\' A', 'fy\' A', 'mz\' A', 'fx\' B', 'fy\' B', 'mz\' B'] : ['fx\' A', 'fy\' A', null, 'fx\' B', 'fy\' B', null];
-  for (var k = 0; k < 6; k++) if (fnames[k]) (function (k) { memberCols.push(col(fnames[k], function (i) { return E.f[6 * i + k]; })); })(k);
+  for (var k = 0; k < 6; k++) if (fnames[k]) (function (k) {
+    memberCols.push(col(fnames[k], function (i) { return E.f[6 * i + k]; }, k % 3 === 2 ? 'moment' : 'force'));
+  })(k);
   var xnames = beams ? ['N', 'V', 'M', 'deflection'] : ['N'];
   for (var q = 0; q < xnames.length; q++) (function (q) {
-    var nm = xnames[q];
-    memberCols.push(col(nm + ' max', function (i) { return E.ext[16 * i + 4 * q]; }), col('at', function (i) { return E.ext[16 * i + 4 * q + 1]; }),
-      col(nm + ' min', function (i) { return E.ext[16 * i + 4 * q + 2]; }), col('at', function (i) { return E.ext[16 * i + 4 * q + 3]; }));
+    var nm = xnames[q], kind = extremeKinds[q];
+    memberCols.push(col(nm + ' max', function (i) { return E.ext[16 * i + 4 * q]; }, kind), col('at', function (i) { return E.ext[16 * i + 4 * q + 1]; }, 'length'),
+      col(nm + ' min', function (i) { return E.ext[16 * i + 4 * q + 2]; }, kind), col('at', function (i) { return E.ext[16 * i + 4 * q + 3]; }, 'length'));
   })(q);
   new Table('members-table', 'members-pager', memberCols, ne, pickMember);
 

@@ -23,12 +23,19 @@ constexpr double kSimplify = 0.01;           // page units a dropped point may s
 
 constexpr const char* kMemberColour = "#1a1a1a";
 constexpr const char* kLoadColour = "#1f5fa8";
+constexpr const char* kLightLoadColour = "#8fb0d6";  // the loads of a diagram picture
+constexpr const char* kLightLoadLabel = "#5f86b8";
 constexpr const char* kReactionColour = "#1e7b3c";
 constexpr const char* kDeformedColour = "#c0392b";
 constexpr const char* kSupportColour = "#404040";
 // Fill and outline of N, V, M.
 constexpr const char* kFill[3] = {"#f5d0a9", "#e3d3ee", "#c6d4ee"};
 constexpr const char* kLine[3] = {"#b9652b", "#7a3e9d", "#2f5597"};
+// N in two colours: tension and compression (the latter N's own).
+constexpr const char* kTensionFill = "#a8dcd1";
+constexpr const char* kTensionLine = "#137a63";
+constexpr const char* kCompressionFill = "#f5d0a9";
+constexpr const char* kCompressionLine = "#b9652b";
 
 /// The position of a diagram in the arrays of three (N, V, M).
 inline int index(Diagram d) { return static_cast<int>(d); }

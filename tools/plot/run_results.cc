@@ -4,9 +4,12 @@
 #include <string>
 
 #include "io/channel.h"
+#include "io/files.h"
+#include "io/session.h"
 #include "plot/folder.h"
 #include "plot/html_page.h"
 #include "plot/results_file.h"
+#include "plot/run_files.h"
 #include "plot/text.h"
 
 namespace corvane::plot {
@@ -16,11 +19,15 @@ int run_results(Platform& io, const Request& request) {
     std::string text;
     if (read_whole(io, kResultsFile, text) == Read::missing) {
       const std::string where = io.folder.empty() ? "the current folder" : io.folder;
-      io.error_line(std::string("corvane-plot: no ") + kResultsFile + " in " + where +
+      io.error_line(std::string("corvane-plot: no ") + kResultsFile + " in " + shown_path(where) +
                     ": run corvane --results there first to write it");
       return 2;
     }
     const Results res = parse_results(text, kResultsFile);
+    // What is drawn comes from the results file alone; files of another run beside it are
+    // said, since the folder no longer shows one run.
+    const std::string other = another_runs_file(
+        io, text, {kReportFile.file, kInitialCgFile.file, kDeformedCgFile.file, kTableFile.file});
     text = std::string();
     if (res.not_finite_line != 0) {
       throw PlotError{std::string(kResultsFile) + ", line " +
@@ -51,19 +58,23 @@ int run_results(Platform& io, const Request& request) {
     for (Diagram d : request.diagrams) {
       const std::string name = diagram_file(d);
       files.add(name, diagram_document(res, d));
-      done += "corvane-plot: wrote " + io.path(name) + " (" + diagram_letter(d) +
+      done += "corvane-plot: wrote " + shown_path(io.path(name)) + " (" + diagram_letter(d) +
               " diagram of " + counted(static_cast<long long>(res.element_list.size()), "member") +
               ")\n";
     }
     if (request.html) {
       files.add(kPageFile, html_page(res));
-      done += "corvane-plot: wrote " + io.path(kPageFile) + " (results page of " +
+      done += "corvane-plot: wrote " + shown_path(io.path(kPageFile)) + " (results page of " +
               counted(static_cast<long long>(res.node_list.size()), "node") + " and " +
               counted(static_cast<long long>(res.element_list.size()), "member") + ")\n";
     }
     files.commit();
     io.console_write(done);
     io.console_flush();
+    if (!other.empty()) {
+      io.error_line("corvane-plot: warning: " + other + ": the folder holds files of more than "
+                    "one run; what was drawn is the run of " + std::string(kResultsFile));
+    }
     return 0;
   });
 }

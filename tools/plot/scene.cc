@@ -59,9 +59,12 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
                         (res.beams() ? kOrdinateOfMember : kOrdinateOfBar) * median_length);
   }
   std::array<double, 3> model_scale{};  // model units of ordinate per unit of value
+  sc.sizes = magnitudes_of(res);
   for (Diagram d : kDiagrams) {
     double peak = 0.0;
     for (const ElementResult& e : res.element_list) peak = std::max(peak, peak_of(e, d));
+    // A diagram of round-off alone (the N of a beam without axial load) is zero.
+    peak = plot::shown(peak, sc.size_of(d));
     const std::size_t k = static_cast<std::size_t>(index(d));
     sc.diagram_peak[k] = peak;
     model_scale[k] = std::isfinite(peak) ? finite_ratio(ordinate, peak) : 0.0;
@@ -99,6 +102,7 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
   for (const ElementResult& e : res.element_list) {
     for (const Station& s : e.stations) umax = std::max(umax, std::fabs(s.deflection));
   }
+  sc.largest_displacement = umax;
   sc.deformation = umax > 0.0 ? nice_below(kDeformedOfSize * size / umax) : 0.0;
 
   double wmax = 0.0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plot/results_file.h"
+#include "plot/round_off.h"
 
 namespace corvane::plot {
 
@@ -34,8 +35,12 @@ struct Scene {
   std::array<double, 3> diagram_scale{};  // page units per unit of N, V, M (0: all zero)
   std::array<double, 3> diagram_peak{};   // the largest |value| of N, V, M
   double deformation = 0.0;               // magnification of the displacements (0: none)
+  double largest_displacement = 0.0;      // of a node, or of a member off its chord
   double load_scale = 0.0;                // page units per unit of distributed load
   double load_depth = 0.0;                // page units of the deepest load outline
+  Magnitudes sizes;                       // what round-off is measured against
+  /// The size of the quantity of diagram d: the force size for N and V, the moment's for M.
+  double size_of(Diagram d) const { return d == Diagram::M ? sizes.moment : sizes.force; }
   double px(double mx) const { return left + (mx - xmin) * scale; }
   double py(double my) const { return top + (ymax - my) * scale; }
 };

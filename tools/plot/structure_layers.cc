@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "plot/diagram_values.h"
+#include "plot/force_shapes.h"
 #include "plot/label_placement.h"
+#include "plot/member_curves.h"
 #include "plot/page_geometry.h"
 #include "plot/picture_style.h"
 #include "plot/support_symbols.h"
@@ -66,13 +69,14 @@ void put_members(std::string& out, const Scene& sc, const Results& res, bool per
 void put_supports(std::string& out, const Scene& sc, const Results& res) {
   const Nodes nodes(res);
   const std::vector<P> dirs = member_directions(res, nodes);
+  const std::vector<P> sides = load_sides(sc, res, nodes);
   out += "<g id=\"supports\" fill=\"none\" stroke=\"";
   out += kSupportColour;
   out += "\" stroke-width=\"1.3\" stroke-linejoin=\"round\">\n";
   for (const Support& s : supports_of(res)) {
     if (!nodes.has(s.node)) continue;
     const P c = page(sc, nodes.at(s.node));
-    const P o = outward(s, dirs[static_cast<std::size_t>(s.node)]);
+    const P o = outward(s, dirs[static_cast<std::size_t>(s.node)], sides[static_cast<std::size_t>(s.node)]);
     out += "<g class=\"support\" data-node=\"" + std::to_string(s.node) + "\" data-kind=\"" +
            s.kind + "\" data-restrained=\"";
     if (s.x) out += 'x';
@@ -91,8 +95,20 @@ void put_numbers(std::string& out, const Scene& sc, const Results& res, LabelSpa
   if (res.node_list.size() + res.element_list.size() <= 400) {
     const Nodes nodes(res);
     std::vector<Label> labels;
+    // Nodes at one place on the page share one label, their numbers in file order: "3,4".
+    std::map<std::pair<long long, long long>, std::size_t> at_place;
     for (const NodeResult& n : res.node_list) {
-      labels.push_back({page(sc, {n.x, n.y}) + P{6.0, -5.0}, std::to_string(n.node), "start", 2.0});
+      const P p = page(sc, {n.x, n.y});
+      const std::pair<long long, long long> place = {std::llround(p.x), std::llround(p.y)};
+      const auto [it, fresh] = at_place.emplace(place, labels.size());
+      if (fresh) {
+        labels.push_back({p + P{6.0, -5.0}, std::to_string(n.node), "start", 2.0});
+        labels.back().push = {5.0, -5.0};  // further out where an arrow or a symbol is
+      } else {
+        std::string& body = labels[it->second].body;
+        body += ',';
+        body += std::to_string(n.node);
+      }
     }
     for (const ElementResult& e : res.element_list) {
       if (!nodes.has(e.a) || !nodes.has(e.b)) continue;
@@ -136,7 +152,11 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
       at(0.0, 0.0);
       at(e.length, 0.0);
     } else {
-      for (const Station& s : e.stations) at(s.x, s.deflection);
+      // The deflection from its closed form, between the stations too: a smooth line.
+      const MemberCurves curves(res, e, sc.sizes, true);
+      for (const DrawPoint& p : drawing_points(res, e, e.length * sc.scale)) {
+        at(p.x, curves.deflection(p));
+      }
     }
     const std::vector<P> line = simplified(pts);
     if (per_member) {

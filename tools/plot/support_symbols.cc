@@ -23,10 +23,15 @@ std::vector<P> member_directions(const Results& res, const Nodes& nodes) {
   return dir;
 }
 
-P outward(const Support& s, P members) {
+P outward(const Support& s, P members, P loads) {
   const std::string_view k = s.kind;
   const P down = {0.0, 1.0}, up = {0.0, -1.0}, left = {-1.0, 0.0}, right = {1.0, 0.0};
-  if (k == "roller-y" || k == "guided-y") return members.x > 0.0 ? left : right;
+  if (k == "roller-y" || k == "guided-y") {
+    // A column's cosine of 1e-8 (a node given by angle and radius) is no side: only a clear
+    // sum counts.
+    if (std::fabs(members.x) > 1e-6) return members.x > 0.0 ? left : right;
+    return loads.x > 1e-6 ? left : right;
+  }
   if (k == "fixed" && std::fabs(members.x) > std::fabs(members.y) + 1e-9) {
     return members.x > 0.0 ? left : right;
   }

@@ -13,10 +13,12 @@ namespace corvane::plot {
 std::vector<P> member_directions(const Results& res, const Nodes& nodes);
 
 /// The outward direction of a support symbol on the page, from the summed directions of the
-/// members at its node: a support that holds Y stands below the node (above when the members
-/// hang down from it), one that holds X only beside it, away from the members; a fixed end
-/// is a wall on the side opposite the members, below on a tie.
-P outward(const Support& s, P members);
+/// members at its node and of the loads there (load_sides in force_shapes.h): a support that
+/// holds Y stands below the node (above when the members hang down from it); one that holds
+/// X only beside it, away from the members, and where they leave it neither way (a column),
+/// on the side its loads do not come from, the right when they come from neither; a fixed
+/// end is a wall on the side opposite the members, below on a tie.
+P outward(const Support& s, P members, P loads);
 
 /// The page distance from the node to the far side of a support symbol.
 double symbol_depth(const Support& s);

@@ -40,7 +40,7 @@ std::string exact(double v) {
   return std::string(buf, p);
 }
 
-void text(std::string& out, P at, const std::string& body, const char* anchor) {
+void text(std::string& out, P at, const std::string& body, const char* anchor, const char* fill) {
   out += "<text x=\"";
   num(out, at.x);
   out += "\" y=\"";
@@ -49,6 +49,11 @@ void text(std::string& out, P at, const std::string& body, const char* anchor) {
   if (anchor[0] != 'm') {
     out += " text-anchor=\"";
     out += anchor;
+    out += '"';
+  }
+  if (fill != nullptr) {
+    out += " fill=\"";
+    out += fill;
     out += '"';
   }
   out += '>' + body + "</text>\n";

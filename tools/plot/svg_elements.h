@@ -17,7 +17,8 @@ std::string general(double v);
 std::string exact(double v);
 
 /// A text element anchored at `at` ("middle", "start" or "end").
-void text(std::string& out, P at, const std::string& body, const char* anchor = "middle");
+void text(std::string& out, P at, const std::string& body, const char* anchor = "middle",
+          const char* fill = nullptr);
 
 /// The head of an arrow at `tip` pointing along the unit vector `u` (`n` its normal), as
 /// two strokes that continue a path's data.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_reading.h"
 #include "plot/results_file.h"
 #include "plot_fixture.h"
 #include "run_executable.h"
@@ -18,98 +19,6 @@
 
 namespace corvane::testing {
 namespace {
-
-using plot::Diagram;
-using plot::Results;
-
-Results beam() {
-  return plot::parse_results(
-      read_file(std::string(CORVANE_PLOT_FIXTURES) + "/simple_beam_res.json"), "b.json");
-}
-
-double attr(const std::string& tag, const std::string& name) {
-  const std::regex re(" " + name + "=\"([^\"]*)\"");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re)) {
-    ADD_FAILURE() << "no " << name << " in " << tag.substr(0, 200);
-    return 0.0;
-  }
-  return std::stod(m[1]);
-}
-
-std::vector<Point> path_points(const std::string& d) {
-  std::vector<Point> pts;
-  static const std::regex cmd("[ML](-?[0-9.]+) (-?[0-9.]+)");
-  for (auto it = std::sregex_iterator(d.begin(), d.end(), cmd); it != std::sregex_iterator();
-       ++it) {
-    pts.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
-  }
-  return pts;
-}
-
-/// The page map of the picture, read from the root element, taken backwards.
-struct PageMap {
-  double xmin, ymax, left, top, scale;
-  explicit PageMap(const std::string& doc) {
-    const std::string root = doc.substr(doc.find("<svg"), doc.find('>', doc.find("<svg")));
-    xmin = attr(root, "data-xmin");
-    ymax = attr(root, "data-ymax");
-    left = attr(root, "data-left");
-    top = attr(root, "data-top");
-    scale = attr(root, "data-scale");
-  }
-  Point model(Point p) const { return {xmin + (p.x - left) / scale, ymax - (p.y - top) / scale}; }
-};
-
-/// The value that the drawn outline of member `e` gives at each of its stations: the
-/// outline's points are taken back to the model, to the member's axes (x along it, the
-/// ordinate across it on the side the diagram puts positive values) and divided by the
-/// diagram's scale; between drawn points the outline is straight.
-std::vector<double> drawn_values(const std::string& doc, const Results& res,
-                                 const plot::ElementResult& e, Diagram d) {
-  const std::string letter = plot::diagram_letter(d);
-  const std::size_t g = doc.find("<g id=\"diagram-" + letter + "\"");
-  EXPECT_NE(std::string::npos, g);
-  const std::string group = doc.substr(g, doc.find('>', g) - g);
-  const double dscale = attr(group, "data-scale");
-  const double side = d == Diagram::M ? -1.0 : 1.0;
-  EXPECT_EQ(d == Diagram::M ? "-y" : "+y",
-            std::regex_replace(group, std::regex(".*data-side=\"([^\"]*)\".*"), "$1"));
-  const std::size_t p = doc.find("data-e=\"" + std::to_string(e.element) + "\" d=\"", g);
-  EXPECT_NE(std::string::npos, p);
-  const std::size_t q = doc.find('"', doc.find("d=\"", p) + 3);
-  std::vector<Point> pts = path_points(doc.substr(p, q - p));
-  EXPECT_GE(pts.size(), 3u);
-  const PageMap map(doc);
-  const plot::NodeResult& a = *res.node(e.a);
-  // The first and last points are the member's ends on the chord.
-  std::vector<double> xs, vs;
-  for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-    const Point m = map.model(pts[i]);
-    const double dx = m.x - a.x, dy = m.y - a.y;
-    xs.push_back(dx * e.cos + dy * e.sin);
-    vs.push_back(side * (-dx * e.sin + dy * e.cos) * map.scale / dscale);
-  }
-  std::vector<double> out;
-  for (const plot::Station& s : e.stations) {
-    std::size_t i = 1;
-    while (i + 1 < xs.size() && xs[i] < s.x) ++i;
-    const double t = xs[i] > xs[i - 1] ? (s.x - xs[i - 1]) / (xs[i] - xs[i - 1]) : 0.0;
-    out.push_back(vs[i - 1] + t * (vs[i] - vs[i - 1]));
-  }
-  return out;
-}
-
-double value_of(const plot::Station& s, Diagram d) {
-  return d == Diagram::M ? s.M : d == Diagram::V ? s.V : s.N;
-}
-
-/// The tolerance of a drawn value: the page numbers have two decimals, and a dropped point
-/// may stray 0.01 from the outline.
-double tolerance(const std::string& doc, Diagram d) {
-  const std::size_t g = doc.find(std::string("<g id=\"diagram-") + plot::diagram_letter(d));
-  return 0.025 / attr(doc.substr(g, doc.find('>', g) - g), "data-scale");
-}
 
 /// The beam turned end for end: node B first, its axes reversed, so that its +y points down
 /// and the same sagging puts its +y side in tension (a negative M in its axes).
@@ -217,18 +126,6 @@ TEST(PlotDiagram, SupportSymbolsFollowTheRestrainedSlots) {
   EXPECT_EQ(1u, plot::supports_of(res).size());
 }
 
-/// The tip and the tail of the arrow path of the given class and node and slot.
-std::pair<Point, Point> arrow_of(const std::string& doc, const std::string& cls, int node,
-                                 int slot) {
-  const std::string key = "class=\"" + cls + "\" data-node=\"" + std::to_string(node) +
-                          "\" data-slot=\"" + std::to_string(slot) + "\"";
-  const std::size_t g = doc.find(key);
-  EXPECT_NE(std::string::npos, g) << key;
-  const std::size_t p = doc.find("d=\"", g);
-  const std::vector<Point> pts = path_points(doc.substr(p, doc.find('"', p + 3) - p));
-  EXPECT_GE(pts.size(), 2u);
-  return {pts[0], pts[1]};
-}
 
 TEST(PlotDiagram, ReactionsAndLoadsPointTheWayTheyAct) {
   Results res = beam();
@@ -293,7 +190,13 @@ TEST(PlotDiagram, MomentReactionsTurnTheWayTheyActWithTheirValueClearOfTheArrowh
           std::regex_replace(d, std::regex("A[-0-9. ]+ ([-0-9.]+ [-0-9.]+)"), "L$1"));
       ASSERT_EQ(5u, pts.size());
       const Point tip = pts[3], wing1 = pts[2], wing2 = pts[4];
-      EXPECT_NEAR(22.0, std::hypot(tip.x - centre.x, tip.y - centre.y), 0.02);
+      // The arrowhead ends on the arc, which is a circle about the node.
+      std::smatch arc;
+      ASSERT_TRUE(std::regex_search(d, arc, std::regex("A([-0-9.]+) ([-0-9.]+) ")));
+      const double radius = std::stod(arc[1]);
+      EXPECT_EQ(radius, std::stod(arc[2]));
+      EXPECT_NEAR(radius, std::hypot(tip.x - centre.x, tip.y - centre.y), 0.02);
+      EXPECT_NEAR(radius, std::hypot(pts[0].x - centre.x, pts[0].y - centre.y), 0.02);
       // The way the arrowhead travels, turned about the node: counter-clockwise in the model's
       // axes (Y up) for a positive moment.
       const Point travel = {tip.x - 0.5 * (wing1.x + wing2.x), tip.y - 0.5 * (wing1.y + wing2.y)};
@@ -318,33 +221,6 @@ TEST(PlotDiagram, MomentReactionsTurnTheWayTheyActWithTheirValueClearOfTheArrowh
   }
 }
 
-/// The results of a real run of `input` (corvane --results in a fresh folder).
-Results run_results(const std::string& input) {
-  TempDir dir;
-  dir.write("corvane_inp.txt", input);
-  const ExeResult run = run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path());
-  EXPECT_NE(2, run.status) << run.err;
-  return plot::parse_results(dir.read("corvane_res.json"), "r.json");
-}
-
-/// An input of beams along X: nodes at (x, 0), elements A B, the (DOF) and (LOAD) lines.
-std::string beam_input(int numbering, const std::vector<double>& xs,
-                       const std::vector<std::pair<int, int>>& elements, const std::string& dof,
-                       const std::string& load) {
-  std::string in = "(MEMO)\nbeams\nEND\n(SYSTEM)\nINPNEQ = " + std::to_string(numbering) +
-                   "\nMENTS = " + std::to_string(elements.size()) + "\nNODES = " +
-                   std::to_string(xs.size()) + "\nNSECTS = 1\nEND\n(NODE)\n";
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    in += "NODE= " + std::to_string(i + 1) + " : " + std::to_string(xs[i]) + " 0.0\n";
-  }
-  in += "END\n(ELE)\n";
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    in += "ELE= " + std::to_string(i + 1) + " : " + std::to_string(elements[i].first) + " " +
-          std::to_string(elements[i].second) + " : 1\n";
-  }
-  return in + "END\n(SECTYP)\nTYP= 1 : 20000.0 1500.0\nEND\n(DOF)\n" + dof + "END\n(LOAD)\n" +
-         load + "END\n(QUIT)\n";
-}
 
 TEST(PlotDiagram, HingesAndLoadsOnEquationsFromTheElementEndsInBothNumberings) {
   // Beams along X in real runs: where the picture must draw a hinge, and where the one

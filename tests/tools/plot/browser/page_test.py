@@ -121,6 +121,81 @@ def close(a, b, tol):
     return abs(a - b) <= tol
 
 
+def outline_values(pieces, page, e, a, side, dscale, kind=None):
+    """The values that the pieces of a member's diagram (path data in page units) draw at the
+    member's stations: their points taken back through the page map to the member's axes,
+    each piece's first and last point (on the chord) left out, straight between points."""
+    pts = []
+    for d in pieces:
+        piece = [tuple(map(float, m)) for m in re.findall(r"[ML](-?[0-9.]+) (-?[0-9.]+)", d)]
+        for px, py in piece[1:-1]:
+            mx = page["xmin"] + (px - page["left"]) / page["scale"]
+            my = page["ymax"] - (py - page["top"]) / page["scale"]
+            dx, dy = mx - a["x"], my - a["y"]
+            pts.append((dx * e["cos"] + dy * e["sin"],
+                        side * (-dx * e["sin"] + dy * e["cos"]) * page["scale"] / dscale))
+    pts.sort(key=lambda p: p[0])
+    out = []
+    for s in e["stations"]:
+        i = 1
+        while i + 1 < len(pts) and pts[i][0] < s["x"]:
+            i += 1
+        (x0, v0), (x1, v1) = pts[i - 1], pts[i]
+        t = (s["x"] - x0) / (x1 - x0) if x1 > x0 else 0
+        v = v0 + t * (v1 - v0)
+        # At a point load two stations stand at one x and the diagram jumps there: of the
+        # drawn points at that x, the one nearest the station's value is the station's.
+        at_x = [w for x, w in pts if abs(x - s["x"]) <= 1e-6 * (1 + abs(s["x"]))]
+        if len(at_x) > 1 and kind is not None:
+            v = min(at_x, key=lambda w: abs(w - s[kind]))
+        out.append(v)
+    return out
+
+
+def svg_diagram(folder, kind):
+    """The page map of a diagram picture, its diagram's scale and each member's path data."""
+    with open(os.path.join(folder, "corvane_plot_%s.svg" % kind), encoding="utf-8") as f:
+        doc = f.read()
+    root = doc[doc.index("<svg"):doc.index(">", doc.index("<svg"))]
+    page = {k: float(re.search(r' data-%s="([^"]*)"' % k, root).group(1))
+            for k in ("xmin", "ymax", "left", "top", "scale")}
+    g = doc.index('<g id="diagram-%s"' % kind)
+    scale = float(re.search(r'data-scale="([^"]*)"', doc[g:g + 300]).group(1))
+    end = doc.index('<g class="labels"', g)
+    paths = {}
+    for m in re.finditer(r'data-e="(\d+)" d="([^"]*)"', doc[g:end]):
+        paths.setdefault(m.group(1), []).append(m.group(2))
+    return page, scale, paths
+
+
+def largest(values):
+    return max([abs(v) for v in values if v is not None] + [0.0])
+
+
+def sizes(res):
+    """The largest force, moment, displacement, rotation and coordinate of a results file:
+    what a value's round-off is told against."""
+    beams = res["model"]["family"] == "B2D_LIN"
+    nodes, els = res["nodes"], res["elements"]
+    reac = [n["reaction"] or {} for n in nodes]
+    forces = [r.get(k) for r in reac for k in ("fx", "fy")]
+    moments = [r.get("mz") for r in reac]
+    for e in els:
+        f = e["end_forces_local"] or []
+        per_end = 3 if beams else 2
+        forces += [v for i, v in enumerate(f) if not (beams and i % per_end == 2)]
+        moments += [v for i, v in enumerate(f) if beams and i % per_end == 2]
+        forces += [s[k] for s in e["stations"] for k in ("N", "V")]
+        moments += [s["M"] for s in e["stations"]]
+    disp = [n["displacement"] or {} for n in nodes]
+    size = {"force": largest(forces), "moment": largest(moments),
+            "displacement": largest([d.get(k) for d in disp for k in ("ux", "uy")] +
+                                    [s["deflection"] for e in els for s in e["stations"]]),
+            "rotation": largest([d.get("rz") for d in disp]),
+            "length": largest([n[k] for n in nodes for k in ("x", "y")] + [e["length"] for e in els])}
+    return size
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -143,34 +218,43 @@ class PageTest(unittest.TestCase):
         self.assertEqual("yes", d.execute_script("return document.body.dataset.ready"))
         return d
 
-    def check_cell(self, cell, value, what):
+    def check_cell(self, cell, value, what, size=None):
         text, title = cell
         if value is None:
             self.assertEqual("", text, what)
             return
-        # The title is the number itself, the text the number to six digits.
+        # The title is the number itself, the text the number to six digits, or 0 where the
+        # number is round-off against the size of its quantity in the structure (-3.55e-15
+        # beside forces of 10); a value of a billionth of that size is no round-off.
         self.assertEqual(value, float(title), what)
-        self.assertTrue(close(float(text), value, 5e-6 * abs(value) + 1e-300), what + ": " + text)
+        if size is not None and abs(value) <= 1e-12 * size:
+            self.assertEqual("0", text, what + " is round-off")
+        elif size is None or abs(value) >= 1e-9 * size:
+            self.assertTrue(close(float(text), value, 5e-6 * abs(value) + 1e-300),
+                            what + ": " + text)
 
     def test_tables_hold_the_results_file(self):
         for case in self.cases:
             with self.subTest(case=case["name"]):
                 self.load(case)
                 res = case["res"]
+                size = sizes(res)
                 head, rows = table(self.d, "nodes-table")
                 nodes = {n["node"]: n for n in res["nodes"]}
                 self.assertEqual(min(len(nodes), 200), len(rows))
                 for row in rows:
                     n = nodes[int(row[0][0])]
                     cols = dict(zip(head, row))
-                    for col, value in (("x", n["x"]), ("y", n["y"]),
-                                       ("ux", n["displacement"]["ux"]),
-                                       ("uy", n["displacement"]["uy"]),
-                                       ("Rx", n["reaction"]["fx"]), ("Ry", n["reaction"]["fy"])):
-                        self.check_cell(cols[col], value, "node %d %s" % (n["node"], col))
+                    for col, value, kind in (("x", n["x"], "length"), ("y", n["y"], "length"),
+                                             ("ux", n["displacement"]["ux"], "displacement"),
+                                             ("uy", n["displacement"]["uy"], "displacement"),
+                                             ("Rx", n["reaction"]["fx"], "force"),
+                                             ("Ry", n["reaction"]["fy"], "force")):
+                        self.check_cell(cols[col], value, "node %d %s" % (n["node"], col),
+                                        size[kind])
                     if "rz" in cols:
-                        self.check_cell(cols["rz"], n["displacement"]["rz"], "rz")
-                        self.check_cell(cols["Mz"], n["reaction"]["mz"], "Mz")
+                        self.check_cell(cols["rz"], n["displacement"]["rz"], "rz", size["rotation"])
+                        self.check_cell(cols["Mz"], n["reaction"]["mz"], "Mz", size["moment"])
                 head, rows = table(self.d, "members-table")
                 els = {e["element"]: e for e in res["elements"]}
                 beams = res["model"]["family"] == "B2D_LIN"
@@ -180,13 +264,17 @@ class PageTest(unittest.TestCase):
                     f = e["end_forces_local"]
                     order = [0, 1, 2, 3, 4, 5] if beams else [0, 1, 2, 3]
                     for k, at in enumerate(order):
-                        self.check_cell(cols[k], f[at], "element %d force %d" % (e["element"], k))
+                        self.check_cell(cols[k], f[at], "element %d force %d" % (e["element"], k),
+                                        size["moment" if beams and k % 3 == 2 else "force"])
                     rest = cols[len(order):]
                     kinds = ["N", "V", "M", "deflection"] if beams else ["N"]
+                    quantity = {"N": "force", "V": "force", "M": "moment",
+                                "deflection": "displacement"}
                     for q, kind in enumerate(kinds):
                         x = e["extremes"][kind]
                         for j, key in enumerate(("max", "at_max", "min", "at_min")):
-                            self.check_cell(rest[4 * q + j], x[key], "%s %s" % (kind, key))
+                            self.check_cell(rest[4 * q + j], x[key], "%s %s" % (kind, key),
+                                            size["length" if key.startswith("at") else quantity[kind]])
                 head, rows = table(self.d, "checks-table")
                 self.assertEqual(3, len(rows))
                 self.check_cell(rows[0][1], res["checks"]["equilibrium"]["relative"], "eq")
@@ -213,19 +301,27 @@ class PageTest(unittest.TestCase):
         return self.d.execute_script("""
             var g = document.getElementById('diagram-' + arguments[0]);
             var out = {};
-            g.querySelectorAll('path[data-e]').forEach(p => out[p.dataset.e] = p.getAttribute('d'));
+            g.querySelectorAll('path[data-e]').forEach(
+                p => (out[p.dataset.e] = out[p.dataset.e] || []).push(p.getAttribute('d')));
             return [g.dataset.scale, out, getComputedStyle(g).display, g.getBBox().height];""", kind)
 
+    def drawn_cases(self):
+        """The cases whose members the page draws one by one."""
+        return [c for c in self.cases if len(c["res"]["elements"]) <= 10000]
+
+    def open_case(self, case):
+        """Loads the case's page: its results, the page's map and the nodes by number."""
+        d = self.load(case)
+        page = d.execute_script(
+            "return JSON.parse(document.getElementById('corvane-data').textContent).page")
+        res = case["res"]
+        return res, page, {n["node"]: n for n in res["nodes"]}
+
     def test_diagrams_drawn_at_the_files_values_on_the_tension_side(self):
-        for case in self.cases:
-            res = case["res"]
-            if len(res["elements"]) > 10000:
-                continue
+        d = self.d
+        for case in self.drawn_cases():
             with self.subTest(case=case["name"]):
-                d = self.load(case)
-                page = d.execute_script(
-                    "return JSON.parse(document.getElementById('corvane-data').textContent).page")
-                nodes = {n["node"]: n for n in res["nodes"]}
+                res, page, nodes = self.open_case(case)
                 for kind, side in (("M", -1.0), ("V", 1.0), ("N", 1.0)):
                     if res["model"]["family"] == "T2D_LIN" and kind != "N":
                         # A truss has neither: the switch cannot be set.
@@ -242,33 +338,52 @@ class PageTest(unittest.TestCase):
                         self.assertEqual({}, paths)
                         continue
                     self.assertGreater(height, 0)
+                    size = sizes(res)["moment" if kind == "M" else "force"]
                     for e in res["elements"]:
+                        if max([abs(s[kind]) for s in e["stations"]] + [0]) <= 1e-11 * size:
+                            # Round-off alone: no diagram on the member.
+                            self.assertNotIn(str(e["element"]), paths)
+                            continue
                         a = nodes[e["nodes"][0]]
-                        pts = [tuple(map(float, m)) for m in
-                               re.findall(r"[ML](-?[0-9.]+) (-?[0-9.]+)", paths[str(e["element"])])]
-                        xs, vs = [], []
-                        for px, py in pts[1:-1]:
-                            mx = page["xmin"] + (px - page["left"]) / page["scale"]
-                            my = page["ymax"] - (py - page["top"]) / page["scale"]
-                            dx, dy = mx - a["x"], my - a["y"]
-                            xs.append(dx * e["cos"] + dy * e["sin"])
-                            vs.append(side * (-dx * e["sin"] + dy * e["cos"]) * page["scale"] / scale)
+                        drawn = outline_values(paths[str(e["element"])], page, e, a, side, scale,
+                                               kind)
                         tol = 0.025 / scale
-                        for s in e["stations"]:
-                            i = 1
-                            while i + 1 < len(xs) and xs[i] < s["x"]:
-                                i += 1
-                            t = (s["x"] - xs[i - 1]) / (xs[i] - xs[i - 1]) if xs[i] > xs[i - 1] else 0
-                            v = vs[i - 1] + t * (vs[i] - vs[i - 1])
-                            # At a point load two stations stand at one x, the diagram
-                            # jumps there: either drawn point at that x may be the station's.
-                            at_x = [vs[j] for j in range(len(xs))
-                                    if abs(xs[j] - s["x"]) <= 1e-6 * (1 + abs(s["x"]))]
-                            v = next((w for w in at_x if close(w, s[kind], tol)), v)
+                        for s, v in zip(e["stations"], drawn):
                             self.assertTrue(close(v, s[kind], tol),
                                             "%s of element %d at x = %g: drawn %g, file %g" %
                                             (kind, e["element"], s["x"], v, s[kind]))
                     d.find_element("id", "show-" + kind).click()
+
+    def test_diagrams_on_the_side_the_pictures_put_them(self):
+        # Columns, rafters and bars run every way: the page draws each member's diagram on
+        # the side and at the size the diagram picture does, both read back through their
+        # own maps.
+        for case in self.drawn_cases():
+            with self.subTest(case=case["name"]):
+                res, page, nodes = self.open_case(case)
+                slanted = 0
+                for kind, side in (("M", -1.0), ("V", 1.0), ("N", 1.0)):
+                    if res["model"]["family"] == "T2D_LIN" and kind != "N":
+                        continue
+                    scale, paths, _, _ = self.drawn_paths(kind)
+                    svg_page, svg_scale, svg_paths = svg_diagram(case["folder"], kind)
+                    self.assertEqual(sorted(paths), sorted(svg_paths), kind)
+                    for e in res["elements"]:
+                        if str(e["element"]) not in paths:
+                            continue
+                        slanted += abs(e["sin"]) > 1e-6
+                        a = nodes[e["nodes"][0]]
+                        here = outline_values(paths[str(e["element"])], page, e, a, side,
+                                              float(scale), kind)
+                        there = outline_values(svg_paths[str(e["element"])], svg_page, e, a, side,
+                                               svg_scale, kind)
+                        tol = 0.025 / float(scale) + 0.025 / svg_scale
+                        for s, p, q in zip(e["stations"], here, there):
+                            self.assertTrue(close(p, q, tol),
+                                            "%s of element %d at x = %g: page %g, picture %g" %
+                                            (kind, e["element"], s["x"], p, q))
+                if case["name"] in ("pitched_frame", "portal-frame"):
+                    self.assertGreater(slanted, 0, "columns or rafters among the members")
 
     def test_sagging_beam_moment_below_the_beam(self):
         # The hand-made beam runs from left to right under a downward load: its M is drawn
@@ -388,6 +503,15 @@ class PageTest(unittest.TestCase):
         # Ten times the magnification: the sag below the beam grows ten times.
         self.assertAlmostEqual(after["height"], 10 * before["height"], delta=0.05 * after["height"])
         self.assertIn("200", d.find_element("id", "magnification-value").text)
+        # The legend follows the control: the factor drawn now, and what the rule gave.
+        legend = d.find_element("id", "magnification-legend").text
+        self.assertTrue(legend.startswith("200 times their size"), legend)
+        self.assertIn("10 \u00d7 the factor 20 of the rule", legend)
+        d.execute_script("var m = document.getElementById('magnification'); m.value = 0;"
+                         "m.dispatchEvent(new Event('input'));")
+        time.sleep(0.2)
+        self.assertEqual("20 times their size",
+                         d.find_element("id", "magnification-legend").text)
 
 
 class LargePageTest(unittest.TestCase):
