@@ -64,38 +64,28 @@ def bench_solves(n):
     print("%d solves of the portal frame in one thread: %.3f s (%.1f us a solve)" % (n, t, t / n * 1e6))
 
 
+def in_threads(threads, n, work, analyses):
+    """work(analysis, count, offset) for n items split over the threads, each with its own."""
+    per = n // threads
+    pool = [threading.Thread(target=work, args=(analyses[k], per, k * per))
+            for k in range(threads)]
+    for p in pool:
+        p.start()
+    for p in pool:
+        p.join()
+
+
+def sweep(analysis, count, offset=0):
+    analysis.sweep(1, EI=[17547.6 * (1.0 + (offset + i) * 1e-6) for i in range(count)])
+
+
 def bench_threads(threads, n):
     analyses = [corvane.Analysis(portal()) for _ in range(threads)]
-
-    def run_threads():
-        per = n // threads
-        pool = [threading.Thread(target=solves, args=(analyses[k], per, k * per))
-                for k in range(threads)]
-        for p in pool:
-            p.start()
-        for p in pool:
-            p.join()
-
-    def sweep(analysis, count, offset):
-        analysis.sweep(1, EI=[17547.6 * (1.0 + (offset + i) * 1e-6) for i in range(count)])
-
-    def sweep_threads():
-        per = n // threads
-        pool = [threading.Thread(target=sweep, args=(analyses[k], per, k * per))
-                for k in range(threads)]
-        for p in pool:
-            p.start()
-        for p in pool:
-            p.join()
-
-    one = fastest(lambda: solves(analyses[0], n))
-    many = fastest(run_threads)
-    print("%d solves, a call each: %.3f s in one thread, %.3f s in %d threads: %.2f x" % (
-        n, one, many, threads, one / many))
-    one = fastest(lambda: sweep(analyses[0], n, 0))
-    many = fastest(sweep_threads)
-    print("%d solves by sweep(): %.3f s in one thread, %.3f s in %d threads: %.2f x" % (
-        n, one, many, threads, one / many))
+    for name, work in (("a call each", solves), ("by sweep()", sweep)):
+        one = fastest(lambda: work(analyses[0], n))
+        many = fastest(lambda: in_threads(threads, n, work, analyses))
+        print("%d solves, %s: %.3f s in one thread, %.3f s in %d threads: %.2f x" % (
+            n, name, one, many, threads, one / many))
 
 
 def bench_large(exe, bays, storeys):
