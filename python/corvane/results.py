@@ -77,10 +77,10 @@ class Results:
         self._frames = {}
 
     @classmethod
-    def _of_run(cls, run, info, stations, state=0):
-        t = run.tables(state, stations)
+    def _of_run(cls, run, info, stations, tables, warnings=None):
+        t = tables
         return cls(t["nodes"], t["members"], t["stations"], t["checks"], info,
-                   run.take_warnings(),
+                   run.take_warnings() if warnings is None else warnings,
                    json_source=lambda: run.results_files(stations)["corvane_res.json"])
 
     # --- the tables

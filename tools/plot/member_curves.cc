@@ -81,7 +81,8 @@ constexpr double kStationMiss = 1e-9;
 
 }  // namespace
 
-MemberCurves::MemberCurves(const Results& res, const ElementResult& e, const Magnitudes& sizes)
+MemberCurves::MemberCurves(const Results& res, const ElementResult& e, const Magnitudes& sizes,
+                           bool deflection)
     : e_(e) {
   if (e.stations.empty() || !(e.length > 0.0)) return;
   const bool beams = res.beams();
@@ -106,7 +107,7 @@ MemberCurves::MemberCurves(const Results& res, const ElementResult& e, const Mag
                              std::fabs(f.M - s.M) <= kStationMiss * sizes.moment));
     }
   }
-  if (beams && e.stations.size() >= 6) {
+  if (deflection && beams && e.stations.size() >= 6) {
     std::vector<double> t, v;
     for (const Station& s : e.stations) {
       t.push_back(2.0 * s.x / e.length - 1.0);

@@ -1,6 +1,8 @@
 // The program corvane-plot: reading a run's files and writing the picture as a new file.
 #include "plot/run_plot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,28 @@ std::optional<Scale> scale_of_input(Platform& io) {
   }
 }
 
+/// Refuses the two wire frames when together they span further than a number can hold
+/// (each file alone is checked as it is read): no scale draws them.
+void check_joint_extent(const Wireframe& a, const Wireframe& b) {
+  for (const bool along_x : {true, false}) {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (const Wireframe* w : {&a, &b}) {
+      for (const Vertex& v : w->vertices) {
+        const double c = along_x ? v.x : v.y;
+        lo = any ? std::min(lo, c) : c;
+        hi = any ? std::max(hi, c) : c;
+        any = true;
+      }
+    }
+    if (!std::isfinite(hi - lo)) {
+      throw PlotError{std::string(kInitialCgFile.file) + " and " + kDeformedCgFile.file +
+                      " together: the " + (along_x ? "X" : "Y") +
+                      " coordinates' extent is not finite: the two files are not of one run"};
+    }
+  }
+}
+
 // The folder as the messages name it.
 std::string folder_shown(const Platform& io) {
   return io.folder.empty() ? "the current folder" : io.folder;
@@ -74,7 +98,7 @@ int run_plot(Platform& io) {
       } catch (const PlotError&) {
       }
       if (!other.empty()) {
-        throw PlotError{"the files of " + folder_shown(io) + " are not of one run: " + other +
+        throw PlotError{"the files of " + shown_path(folder_shown(io)) + " are not of one run: " + other +
                         "; run corvane again in an empty folder, or with --replace"};
       }
     }
@@ -90,6 +114,7 @@ int run_plot(Platform& io) {
     } else {
       pic.nodes = count_nodes(*deformed);
     }
+    if (initial && deformed) check_joint_extent(*initial, *deformed);
     if (deformed) {
       if (read_whole(io, kReportFile.file, text) == Read::ok) {
         pic.scale = {scale_from_report(text), kReportFile.file};
