@@ -64,9 +64,8 @@ const char* const kEndNames[] = {"global_fx_a", "global_fy_a", "global_mz_a",
 std::string state_header() {
   std::string h = "kind,number,element";
   for (const char* e : kEndNames) h += std::string(",") + e;
-  h += ",closure";
   for (const char* q : kExtremeNames) {
-    for (const char* f : {"_max", "_max_at", "_min", "_min_at"}) h += std::string(",") + q + f;
+    for (const char* f : {"_max", "_min"}) h += std::string(",") + q + f;
   }
   return h + '\n';
 }
@@ -84,15 +83,17 @@ std::string envelope_members_header() {
   return h + '\n';
 }
 
+// The station table bounds N, V and M; the bounds of N and of M come with the other two
+// forces of the governing combination (a member is checked for N with its M, for M with its
+// N), those of V with the combination only.
 std::string envelope_stations_header() {
   std::string h = "envelope,element,x";
-  // The concurrent forces of a bound of N, V or M: the other two of the governing combination.
-  const char* const others[3][2] = {{"V", "M"}, {"N", "M"}, {"N", "V"}};
-  for (int q = 0; q < 4; ++q) {
+  const char* const others[3][2] = {{"V", "M"}, {"", ""}, {"N", "V"}};
+  for (int q = 0; q < 3; ++q) {
     for (const char* side : {"_max", "_min"}) {
       const std::string b = std::string(kExtremeNames[q]) + side;
       h += "," + b + "," + b + "_by";
-      if (q < 3) h += "," + b + "_" + others[q][0] + "," + b + "_" + others[q][1];
+      if (q != 1) h += "," + b + "_" + others[q][0] + "," + b + "_" + others[q][1];
     }
   }
   return h + '\n';
@@ -246,12 +247,9 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
         if (!beam && k % 3 == 2) mt += ',';
         else cell(mt, r.global[beam ? k : k / 3 * 2 + k % 3], c.finite);
       }
-      cell(mt, r.closure, c.finite);
       for (const Extreme* x : {&r.N, &r.V, &r.M, &r.deflection}) {
         cell(mt, x->max, c.finite);
-        cell(mt, x->at_max, c.finite);
         cell(mt, x->min, c.finite);
-        cell(mt, x->at_min, c.finite);
       }
       mt += '\n';
       if (every_station_) {
@@ -300,14 +298,14 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
         append_int(est, number);
         cell_int(est, e);
         cell(est, b.x, finite);
-        const Bound* bounds[4] = {&b.N, &b.V, &b.M, &b.deflection};
-        for (int q = 0; q < 4; ++q) {
+        const Bound* bounds[3] = {&b.N, &b.V, &b.M};
+        for (int q = 0; q < 3; ++q) {
           cell(est, bounds[q]->max, finite);
           cell_int(est, bounds[q]->max_by);
-          if (q < 3) concurrent_cells(est, q, b.with[2 * q], finite);
+          if (q != 1) concurrent_cells(est, q, b.with[2 * q], finite);
           cell(est, bounds[q]->min, finite);
           cell_int(est, bounds[q]->min_by);
-          if (q < 3) concurrent_cells(est, q, b.with[2 * q + 1], finite);
+          if (q != 1) concurrent_cells(est, q, b.with[2 * q + 1], finite);
         }
         est += '\n';
       }

@@ -144,7 +144,7 @@ def check_state_tables(folder, doc, where):
     grid = doc["model"]["stations"]
     expect(len(env_stations) == len(envelopes) * len(members) * grid, "one envelope station row per grid station")
     for row in env_stations:
-        for q in ("N", "V", "M", "deflection"):
+        for q in ("N", "V", "M"):
             expect(number(row[q + "_max"]) >= number(row[q + "_min"]), f"envelope station {q}")
     return problems
 
