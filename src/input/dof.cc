@@ -34,7 +34,8 @@ void read_element_form(Session& s, InputFile& in) {
   while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) {
       stop(s, " error: \"ELE=\" missed/(DOF)!",
-           "(DOF) section (INPNEQ = 1): an element line is missing or misspelt");
+           not_a_section_line(
+               "(DOF) section (INPNEQ = 1): an element line is missing or misspelt", line));
     }
     ++count;
     int iend = 0;
@@ -65,7 +66,8 @@ void read_node_form(Session& s, InputFile& in) {
   m.NEQNOD.clear();
   while (read_section_line(in, line)) {
     if (!contains(line, "NODE") || !contains(line, "=")) {
-      stop(s, " error:\"NODE=\" missed/(DOF)!", "(DOF) section: a node line is missing or misspelt");
+      stop(s, " error:\"NODE=\" missed/(DOF)!",
+           not_a_section_line("(DOF) section: a node line is missing or misspelt", line));
     }
     int iend = 0;
     const int n = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NODES,

@@ -23,7 +23,7 @@ void read_node(Session& s, InputFile& in) {
   while (read_section_line(in, line)) {
     if (!contains(line, "NODE") || !contains(line, "=")) {
       stop(s, " error:\"NODE=\" missed/(NODE)",
-           "(NODE) section: a node line is missing or misspelt");
+           not_a_section_line("(NODE) section: a node line is missing or misspelt", line));
     }
     ++count;
     int iend = 0;
@@ -71,7 +71,7 @@ void read_ele(Session& s, InputFile& in) {
   while (read_section_line(in, line)) {
     if (!contains(line, "ELE") || !contains(line, "=")) {
       stop(s, "  error: \"ELE=\" missed /(ELE)",
-           "(ELE) section: an element line is missing or misspelt");
+           not_a_section_line("(ELE) section: an element line is missing or misspelt", line));
     }
     int iend = 0;
     const int e = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.MENTS,
@@ -109,7 +109,7 @@ void read_sectyp(Session& s, InputFile& in) {
   while (read_section_line(in, line)) {
     if (!contains(line, "TYP")) {
       stop(s, " error:\"TYP=\" missed/(SECTYP) !",
-           "(SECTYP) section: a section-type line is missing or misspelt");
+           not_a_section_line("(SECTYP) section: a section-type line is missing or misspelt", line));
     }
     int iend = 0;
     const int t = in_range(s, get_int(s, field_after(s, line, "=", iend)), m.NSECTS,

@@ -37,6 +37,18 @@ void read_header(Session& s, InputFile& in, std::string_view header, std::string
   s.con.list({processing});
 }
 
+std::string not_a_section_line(std::string_view what, std::string_view line) {
+  std::string why(what);
+  for (const char* header :
+       {"(MEMO)", "(SYSTEM)", "(NODE)", "(ELE)", "(SECTYP)", "(DOF)", "(LOAD)", "(QUIT)"}) {
+    if (contains(line, header)) {
+      return why + ": the section's END line is missing, so the line " + header +
+             " was read as one of its lines";
+    }
+  }
+  return why;
+}
+
 void cut_comment(std::string& line) {
   const int p = index_of(line, "!");
   if (p > 0) line.replace(static_cast<std::size_t>(p - 1), std::string::npos,

@@ -26,6 +26,10 @@ bool read_section_line(InputFile& in, std::string& line, std::string_view end = 
 /// not contain `header`, else shows the list-directed record `processing`.
 void read_header(Session& s, InputFile& in, std::string_view header, std::string_view missed,
                  std::string_view processing);
+/// The plain words of a stop at `line`, which is none of its section's lines: `what`, and,
+/// when the line holds the header of a section (or "(QUIT)"), that the section's END line is
+/// what is missing.
+std::string not_a_section_line(std::string_view what, std::string_view line);
 /// Blanks `line` from its first "!" through column 80.
 void cut_comment(std::string& line);
 

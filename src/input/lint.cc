@@ -7,7 +7,12 @@
 #include <set>
 #include <utility>
 
+#include <cmath>
+#include <cstdio>
+
+#include "elements/member_axes.h"
 #include "input/fields.h"
+#include "input/load_lines.h"
 #include "input/line_reader.h"
 #include "input/load_cases.h"
 #include "io/files.h"
@@ -126,7 +131,7 @@ class Walk {
       section(&Walk::sectyp_line);
       section(m_.INPNEQ == 1 ? &Walk::dof_element_line : &Walk::dof_node_line, &dof_header_);
       section(&Walk::load_line);
-      further_sections();  // (LCASE) and (COMBO), when there, then (QUIT)
+      further_sections();  // (RELEASE) ... (COMBO), when there, then (QUIT)
     } catch (const Stop&) {
       // Only a line the run has not read can stop a parser; the walk ends there.
       partial_ = true;
@@ -449,15 +454,42 @@ class Walk {
              std::to_string(n) + " is restrained (it has no equation)");
       }
       unread_words();
+    } else if (!ele && !node && !neq) {
+      member_load_line();
     }
   }
 
+  // A point load at a member's end, which stays on the member rather than on the node, and
+  // a partial load of no length.
+  void member_load_line() {
+    const std::string k = line_keyword(line_);
+    const bool point = k == "PNT=" || k == "PNTG=", partial = k == "PAT=" || k == "PATG=";
+    if (!point && !partial) return;
+    int iend = 0;
+    const int e = get_int(quiet_, after(line_, "=", iend));
+    const double a = get_real(quiet_, after(line_, ":", iend));
+    const double b = partial ? get_real(quiet_, following(line_, iend)) : a;
+    if (e < 1 || e > m_.MENTS) return;
+    const MemberAxes g = member_axes(m_, m_.IENODE(e, 1), m_.IENODE(e, 2));
+    if (point && (a == 0.0 || a == g.L)) {
+      note(std::string("a point load at end ") + (a == 0.0 ? "A" : "B") + " of element " +
+           std::to_string(e) +
+           ": it stays a load on the member (an end released there carries none of it); a "
+           "load on the node is given with NODE=");
+    }
+    if (partial && a == b) note("a partial load of no length (a = b): it carries nothing");
+  }
+
   // The optional sections after (LOAD): the load lines of the cases are checked as those of
-  // (LOAD); the headings of the cases and the lines of (COMBO) are checked on the model.
+  // (LOAD); the headings of the cases and the lines of (COMBO) are checked on the model; a
+  // skew that turns nothing, and weights that no GRAV= line applies.
   void further_sections() {
     while (next() && !contains(line_, "(QUIT)")) {
-      const bool cases = contains(line_, "(LCASE)");
+      const bool cases = contains(line_, "(LCASE)"), support = contains(line_, "(SUPPORT)"),
+                 weight = contains(line_, "(WEIGHT)");
+      const Place header = here();
       while (next() && !closes_new_section(line_)) {
+        if (support) skew_line();
         const std::size_t first = line_.find_first_not_of(' ');
         if (!cases) continue;
         if (line_.compare(first == std::string::npos ? 0 : first, 4, "CASE") == 0) {
@@ -467,7 +499,28 @@ class Walk {
         read_.clear();
         load_line();
       }
+      if (weight && std::none_of(m_.STATES.begin(), m_.STATES.end(),
+                                 [](const LoadState& ls) { return !ls.GRAVITY.empty(); })) {
+        note(header, "weights are given but no GRAV= line applies them");
+      }
     }
+  }
+
+  void skew_line() {
+    if (line_keyword(line_) != "SKEW=") return;
+    int iend = 0;
+    after(line_, "=", iend);
+    const double d = get_real(quiet_, after(line_, ":", iend));
+    if (std::fmod(d, 360.0) == 0.0) {
+      note("a skew of " + degrees_text(d) +
+           " degrees turns nothing: the node's slots are the global ones");
+    }
+  }
+
+  static std::string degrees_text(double d) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", d);
+    return b;
   }
 
   // Findings on the load cases and their combinations.

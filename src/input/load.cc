@@ -155,7 +155,8 @@ void add_load_line(Session& s, std::string& line, LoadState& ls, std::string_vie
     // add_equivalent_loads
   } else if (!node && !neq && !ele) {
     stop(s, message(" error: \"ELE=\"or\"NODE=\"or\"NEQ=\"missed/"),
-         what("a load line is missing or misspelt (a blank line, or END missing)"));
+         not_a_section_line(
+             what("a load line is missing or misspelt (a blank line, or END missing)"), line));
   } else if (neq && m.INPNEQ == 1) {
     const int eq = get_int(s, field_after(s, line, "=", iend));
     const double value = get_real(s, field_after(s, line, ":", iend));

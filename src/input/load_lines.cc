@@ -74,9 +74,10 @@ void partial_load(Session& s, const std::string& line, bool global, LoadState& l
   l.b = get_real(s, next_field(s, line, iend));
   values_after_second_colon(s, line, iend, 4, l.v);
   const MemberAxes g = member_axes(m, m.IENODE(l.e, 1), m.IENODE(l.e, 2));
-  if (!(l.a >= 0.0 && l.a < l.b && l.b <= g.L)) {
+  // a = b is a load of no length: it carries nothing (the check of the input notes it).
+  if (!(l.a >= 0.0 && l.a <= l.b && l.b <= g.L)) {
     stop(s, " error: load span out of member/(LOAD)",
-         "(LOAD) section: a partial load needs 0 <= a < b <= L (the member's length " +
+         "(LOAD) section: a partial load needs 0 <= a <= b <= L (the member's length " +
              length_text(g.L) + ")");
   }
   SpanLoad& w = l.load;

@@ -73,7 +73,9 @@ void read_system(Session& s, InputFile& in) {
     const int e = index_of(line, "=");
     if (e == 0) {
       stop(s, "  error: \"=\" missed/(SYSTEM) ",
-           "(SYSTEM) section: a line holds neither \"=\" nor END (a blank line, or END missing)");
+           not_a_section_line("(SYSTEM) section: a line holds neither \"=\" nor END (a blank "
+                              "line, or END missing)",
+                              line));
     }
 
     if (contains(line, "ELE_LIB")) {

@@ -27,8 +27,12 @@ void read_input(Session& s) {
     }
   } in_hand{s};
   s.input = &in;
-  s.input_bytes.clear();
-  if (s.keep_input) in.keep_bytes(&s.input_bytes);
+  if (s.input_given) {
+    in.read_from(&s.input_bytes);
+  } else {
+    s.input_bytes.clear();
+    if (s.keep_input) in.keep_bytes(&s.input_bytes);
+  }
   open_file(s, in);
   try {
     read_file(s, in);

@@ -51,6 +51,10 @@ void Channel::put(const Layout& layout, std::initializer_list<Item> items) {
 
 void Channel::put(const Layout& layout, std::span<const Item> items) {
   buf_.clear();
+  if (discarded()) {  // records nobody sees are not formed at all
+    end_if_interrupted();
+    return;
+  }
   int bad = format_records(buf_, layout, items, true);
   emit(buf_);
   if (bad > 0) warn_conversion(bad);
@@ -59,6 +63,10 @@ void Channel::put(const Layout& layout, std::span<const Item> items) {
 
 void Channel::list(std::initializer_list<Item> items) {
   buf_.clear();
+  if (discarded()) {
+    end_if_interrupted();
+    return;
+  }
   list_directed(buf_, items);
   buf_ += "\r\n";
   emit(buf_);

@@ -58,7 +58,8 @@ class Channel {
   /// Writes one record holding exactly `text`.
   void line(std::string_view text);
 
-  /// The last record written, without its line end.
+  /// The last record written, without its line end. A channel whose records go nowhere
+  /// (discarded()) forms no formatted or list-directed record: its last one is then empty.
   std::string last_record() const;
 
   int unit() const { return unit_; }

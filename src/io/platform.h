@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ class Platform {
   /// What is written to the console goes nowhere (a check of the input shows only its
   /// findings): the console's records then raise no output-conversion warnings either.
   bool no_console = false;
+  /// When set, the results files are not written into the folder: each file's text is
+  /// stored here under its name instead (a run in process that asks for them).
+  std::map<std::string, std::string>* results_in_memory = nullptr;
   /// The channel that holds back whole blocks (the report), or none: they are written out
   /// before every line on the error stream and before another file is opened.
   HeldOutput* held = nullptr;

@@ -71,6 +71,9 @@ struct Session {
   // records what they hold, so that files of another run beside them are told apart).
   std::vector<std::string> created_files;
   std::string input_bytes;
+  // The input is given in input_bytes before the run (a run in process): read_input reads
+  // them instead of the file, and they stay there for the check.
+  bool input_given = false;
 };
 
 /// Writes `message` to the console as one record, exactly as given, and stops the run.

@@ -143,11 +143,17 @@ void closing_block(Session& s) {
 
 }  // namespace
 
-void run_analysis(Session& s) {
+void read_stages(Session& s) {
   static void (*const sequence[])(Session&) = {
-      input,          // read the model
-      echo_input,     // echo it into the report
+      input,       // read the model
+      echo_input,  // echo it into the report
       initial_cg_file,
+  };
+  for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void solve_stages(Session& s) {
+  static void (*const sequence[])(Session&) = {
       assembly,       // the system stiffness
       decomposition,  // its factors
       load_vector,    // the right-hand side
@@ -156,9 +162,26 @@ void run_analysis(Session& s) {
       further_load_states,  // the further cases, combinations and envelopes
       deformed_cg_files,
       closing_block,
-      results,        // the results files, when asked for
   };
   for (void (*stage)(Session&) : sequence) stage(s);
+}
+
+void run_analysis(Session& s) {
+  read_stages(s);
+  solve_stages(s);
+  results(s);  // the results files, when asked for
+}
+
+std::string stop_line(Session& s, const Stop& st) {
+  std::string line = st.line();
+  if (st.lines_read > 0 && s.keep_input) {
+    try {
+      const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
+      if (!cause.empty()) line += "; " + cause;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return line;
 }
 
 int run_program(Platform& io, const Options& options) {
@@ -199,15 +222,7 @@ int run_program(Platform& io, const Options& options) {
     } catch (const Stop& st) {
       // Beside the console's message, one line that says in plain words what and where, and
       // how the stop follows from an earlier line of the input when it does.
-      std::string line = st.line();
-      if (st.lines_read > 0 && s.keep_input) {
-        try {
-          const std::string cause = check_read_part(s, st.lines_read, st.what).cause;
-          if (!cause.empty()) line += "; " + cause;
-        } catch (const std::bad_alloc&) {
-        }
-      }
-      io.error_line(line);
+      io.error_line(stop_line(s, st));
       status = 1;  // a failed run to whoever called it; console and files stay as they are
       // A stopped run's results belong beside the report it made: a run that made none (its
       // report, or another of its output files, was in the way or could not be made, or the

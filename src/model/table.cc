@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -15,8 +16,10 @@ namespace {
 // nothing) until written, and a request the machine cannot grant fails at once.
 constexpr std::size_t kMapBytes = std::size_t{1} << 20;
 
-std::int64_t table_limit = -1;  // bytes all tables may hold together; -1: what the machine has
-std::int64_t table_bytes = 0;   // bytes the tables hold now
+// The tables of every model in the process count together: models analysed side by side in
+// threads of one process (a run in process) share the cap, so the counts are atomic.
+std::atomic<std::int64_t> table_limit{-1};  // bytes all tables may hold together; -1: what the machine has
+std::atomic<std::int64_t> table_bytes{0};   // bytes the tables hold now
 
 // The memory of the machine, its swap included. A run that goes on writes every entry of its
 // tables, so tables that together exceed it can never be used, whatever the kernel promises
@@ -41,10 +44,19 @@ void* allocate_zeroed(std::int64_t count, std::size_t size) {
     throw std::bad_alloc();
   }
   const std::size_t bytes = static_cast<std::size_t>(count) * size;
-  if (table_limit < 0) table_limit = machine_memory();
-  const std::int64_t room = table_limit > table_bytes ? table_limit - table_bytes : 0;
-  if (bytes > static_cast<std::uint64_t>(room)) throw std::bad_alloc();
-  table_bytes += static_cast<std::int64_t>(bytes);
+  if (table_limit.load() < 0) {
+    std::int64_t unset = -1;
+    table_limit.compare_exchange_strong(unset, machine_memory());
+  }
+  const std::int64_t limit = table_limit.load();
+  // The bytes are counted first and given back when they pass the cap, so that two tables
+  // asked for at once cannot both take the last room.
+  const std::int64_t before = table_bytes.fetch_add(static_cast<std::int64_t>(bytes));
+  if (bytes > static_cast<std::uint64_t>(limit) ||
+      before > limit - static_cast<std::int64_t>(bytes)) {
+    table_bytes -= static_cast<std::int64_t>(bytes);
+    throw std::bad_alloc();
+  }
   if (bytes >= kMapBytes) {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {

@@ -24,7 +24,12 @@ namespace {
 
 }  // namespace
 
-OutputFile::OutputFile(const Platform& io, std::string name) : path_(io.path(name)) {}
+OutputFile::OutputFile(const Platform& io, std::string name) : path_(io.path(name)) {
+  if (io.results_in_memory != nullptr) {
+    memory_ = &(*io.results_in_memory)[name];
+    memory_->clear();
+  }
+}
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) {
@@ -34,6 +39,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::open() {
+  if (memory_ != nullptr) return;
   std::string tmpl = path_ + ".XXXXXX";
   // mkostemp creates the file with O_EXCL: never through a link, never an existing file.
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -47,6 +53,11 @@ void OutputFile::open() {
 }
 
 void OutputFile::flush() {
+  if (memory_ != nullptr) {
+    *memory_ += buf_;
+    buf_.clear();
+    return;
+  }
   if (write_all(fd_, buf_.data(), buf_.size()) < buf_.size()) {
     fail("error during write to", path_);
   }
@@ -59,6 +70,10 @@ void OutputFile::append(std::string_view bytes) {
     return;
   }
   flush();
+  if (memory_ != nullptr) {
+    *memory_ += bytes;
+    return;
+  }
   if (write_all(fd_, bytes.data(), bytes.size()) < bytes.size()) {
     fail("error during write to", path_);
   }
@@ -66,6 +81,7 @@ void OutputFile::append(std::string_view bytes) {
 
 void OutputFile::complete() {
   flush();
+  if (memory_ != nullptr) return;
   if (::close(fd_) != 0) {
     fd_ = -1;
     ::unlink(temp_.c_str());

@@ -44,6 +44,7 @@ class OutputFile {
   std::string path_;  // the file's name in the folder
   std::string temp_;  // the temporary name while it is written
   std::string buf_;
+  std::string* memory_ = nullptr;  // the text in memory instead of a file (results_in_memory)
   int fd_ = -1;
   bool named_ = false;  // complete() gave the file its name
 };

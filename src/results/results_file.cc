@@ -895,7 +895,7 @@ void write_results(Session& s, int stations, const Stop* stop) {
   // Results are named only beside the report this run made: where its name now holds
   // another file (another run's, or none), the results would describe a report that is
   // not there.
-  if (!s.out.holds_created_file()) {
+  if (s.io.results_in_memory == nullptr && !s.out.holds_created_file()) {
     throw Fatal{"the results files are not named: " + shown_path(s.io.path(kReportFile.file)) +
                 " is no longer the report this run wrote"};
   }

@@ -189,6 +189,30 @@ TEST(Check, FindsEachDoubtfulConstructOnItsLine) {
        {"corvane_inp.txt:26: element 1 stands on lines 25 and 26 of (DOF): the later line "
         "counts, and element 2, on no line, has every DOF restrained: "
         "\"ELE= 1 : 0 0 0 1 2 3\""}},
+      {"point loads at member ends, a partial load of no length",
+       [](ModelText& t) {
+         t.load = "(LOAD)\nPNT= 1 : 0.0 : 0 -1 0\nPNTG= 2 : 3.0 : 1 0 0\n"
+                  "PAT= 1 : 2.0 2.0 : 0 -1 0 -1\nPNT= 1 : 2.0 : 0 -1 0\nEND\n";
+       },
+       {"corvane_inp.txt:29: a point load at end A of element 1: it stays a load on the member "
+        "(an end released there carries none of it); a load on the node is given with NODE=: "
+        "\"PNT= 1 : 0.0 : 0 -1 0\"",
+        "corvane_inp.txt:30: a point load at end B of element 2: it stays a load on the member "
+        "(an end released there carries none of it); a load on the node is given with NODE=: "
+        "\"PNTG= 2 : 3.0 : 1 0 0\"",
+        "corvane_inp.txt:31: a partial load of no length (a = b): it carries nothing: "
+        "\"PAT= 1 : 2.0 2.0 : 0 -1 0 -1\""}},
+      {"skews that turn nothing, weights that nothing applies",
+       [](ModelText& t) {
+         t.quit = "(SUPPORT)\nSKEW= 1 : 0.0\nSKEW= 2 : 360\nSKEW= 3 : 30\nEND\n(WEIGHT)\n"
+                  "TYP= 1 : 0.5\nEND\n(QUIT)\n";
+       },
+       {"corvane_inp.txt:32: a skew of 0 degrees turns nothing: the node's slots are the global "
+        "ones: \"SKEW= 1 : 0.0\"",
+        "corvane_inp.txt:33: a skew of 360 degrees turns nothing: the node's slots are the "
+        "global ones: \"SKEW= 2 : 360\"",
+        "corvane_inp.txt:36: weights are given but no GRAV= line applies them: "
+        "\"(WEIGHT)\""}},
   };
   for (const LintCase& c : cases) {
     ModelText t;
@@ -281,6 +305,13 @@ TEST(Check, AStopOrAnEarlyEndListsTheFindingsBeforeIt) {
        "corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n"
        "corvane: the input ends after line 21, in (SECTYP): the section's END line, the sections "
        "after it and (QUIT) are missing\n"},
+      {"a node that every member releases: the stop names it",
+       [](ModelText& t) {
+         t.quit = "(RELEASE)\nELE= 1 : 000 001\nELE= 2 : 001 000\nEND\n(QUIT)\n";
+       },
+       1, "no findings in corvane_inp.txt before line 35, where the run stops\n",
+       "corvane: stopped: (RELEASE) section: node 2 rotation (equation 3) is released by every "
+       "member that meets it and held by nothing, at node 2 rotation\n"},
       {"(QUIT) forgotten", [](ModelText& t) { t.quit = ""; }, 2,
        "no findings in corvane_inp.txt, which ends before the model does\n",
        "corvane: fatal: end-of-file during read, unit 97, file C:\\corvane\\corvane_inp.txt\n"

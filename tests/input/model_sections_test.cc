@@ -51,11 +51,11 @@ TEST(ModelSections, EveryStopNamesItsLine) {
       {"point beyond the member", frame("PNT= 1 : 4.5 : 0 -1 0"),
        "(LOAD) section: the position of a point load must lie in 0 ... L (the member's length "
        "4)" + at(29, "PNT= 1 : 4.5 : 0 -1 0")},
-      {"partial load of no length", frame("PAT= 2 : 1.0 1.0 : 0 -1 0 -1"),
-       "(LOAD) section: a partial load needs 0 <= a < b <= L (the member's length 3)" +
-           at(29, "PAT= 2 : 1.0 1.0 : 0 -1 0 -1")},
+      {"partial load backwards", frame("PAT= 2 : 2.0 1.0 : 0 -1 0 -1"),
+       "(LOAD) section: a partial load needs 0 <= a <= b <= L (the member's length 3)" +
+           at(29, "PAT= 2 : 2.0 1.0 : 0 -1 0 -1")},
       {"partial load past B", frame("PATG= 2 : 1.0 3.5 : 0 -1 0 -1"),
-       "(LOAD) section: a partial load needs 0 <= a < b <= L (the member's length 3)" +
+       "(LOAD) section: a partial load needs 0 <= a <= b <= L (the member's length 3)" +
            at(29, "PATG= 2 : 1.0 3.5 : 0 -1 0 -1")},
       {"settlement of a free slot", frame("DSP= 2 : 1 : 0.01"),
        "(LOAD) section: a prescribed displacement needs a restrained slot (code 0 in (DOF)); "

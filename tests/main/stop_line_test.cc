@@ -84,7 +84,16 @@ TEST(StopLine, NamesTheInputLineOfEveryInputFault) {
        "a line has no keyword in front of its \"=\"" + at + "5" + of + "\"  = 3\""},
       {"(NODE) without its END (the next header is read as a node line)",
        [](ModelText& t) { t.node.erase(t.node.rfind("END\n")); },
-       "(NODE) section: a node line is missing or misspelt" + at + "15" + of + "\"(ELE)\""},
+       "(NODE) section: a node line is missing or misspelt: the section's END line is missing, "
+       "so the line (ELE) was read as one of its lines" + at + "15" + of + "\"(ELE)\""},
+      {"(SYSTEM) without its END", [](ModelText& t) { t.system.erase(t.system.rfind("END\n")); },
+       "(SYSTEM) section: a line holds neither \"=\" nor END (a blank line, or END missing): the "
+       "section's END line is missing, so the line (NODE) was read as one of its lines" + at +
+           "10" + of + "\"(NODE)\""},
+      {"(LOAD) without its END", [](ModelText& t) { t.load.erase(t.load.rfind("END\n")); },
+       "(LOAD) section: a load line is missing or misspelt (a blank line, or END missing): the "
+       "section's END line is missing, so the line (QUIT) was read as one of its lines" + at +
+           "30" + of + "\"(QUIT)\""},
       {"nodes out of order, a comment line counted",
        [](ModelText& t) {
          t.node = "(NODE)\nNODE= 1 : 0.0  0.0\n! the second node\nNODE= 3 : 4.0  0.0\nEND\n";

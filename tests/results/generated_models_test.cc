@@ -17,11 +17,12 @@ namespace {
 // The same structures made awkward for the checks: turned through an angle whose cosine or
 // sine is round-off (nodes at x = 1e-8 and less from polar coordinates), and given members
 // where a quantity is zero up to round-off: a frame gets cantilever stubs, unloaded, loaded
-// along their axis or across it; a truss an unloaded joint held by two bars, whose forces
+// along their axis or across it, and loads at a point or along part of a member, now and
+// then only along or only across it; a truss an unloaded joint held by two bars, whose forces
 // are zero.
 enum class Awkward { unloaded, along, across };
 
-Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
+Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs, int& spans) {
   Generated g = generate(gen, beam);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const double pi = 3.141592653589793;
@@ -67,17 +68,47 @@ Generated generate_awkward(std::mt19937& gen, bool beam, int& stubs) {
     }
     ++stubs;
   }
+  if (beam) {
+    // Loads along part of a member or at a point of it, now and then only along or only
+    // across its axis.
+    std::string span_lines;
+    const int lines = static_cast<int>(gen() % 3);
+    for (int i = 0; i < lines; ++i) {
+      const int e = 1 + static_cast<int>(gen() % g.members.size());
+      const auto& a = g.xy[g.members[e - 1][0] - 1];
+      const auto& b = g.xy[g.members[e - 1][1] - 1];
+      const double L = std::hypot(b[0] - a[0], b[1] - a[1]);
+      const int only = static_cast<int>(gen() % 3);  // 0 both, 1 along, 2 across
+      auto value = [&](bool along) {
+        return (only == 1 && !along) || (only == 2 && along) ? 0.0 : -20.0 + 40.0 * u(gen);
+      };
+      std::ostringstream line;
+      line.precision(8);  // the line must fit in its 80 columns
+      if (gen() % 2 == 0) {
+        line << "PNT= " << e << " : " << L * u(gen) << " : " << value(true) << " "
+             << value(false) << " " << (only == 0 ? value(false) : 0.0);
+      } else {
+        const double x0 = 0.5 * L * u(gen), x1 = x0 + (L - x0) * (0.2 + 0.8 * u(gen));
+        line << "PAT= " << e << " : " << x0 << " " << x1 << " : " << value(true) << " "
+             << value(false) << " " << value(true) << " " << value(false);
+      }
+      span_lines += line.str() + "\n";
+      ++spans;
+    }
+    // The (LOAD) body: the generated loads and these lines after them.
+    if (!span_lines.empty()) g.load_text = g.lines(g.loads, false) + span_lines;
+  }
   return g;
 }
 
 TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
   // A thousand awkward models, all of whose numbers are right: not one may miss a check.
   std::mt19937 gen(2211);
-  int stubs = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
+  int stubs = 0, spans = 0, alarms = 0, closure_alarms = 0, equilibrium_alarms = 0;
   std::string first;  // the first model that alarms
   for (int i = 0; i < 1000; ++i) {
     const bool beam = i % 2 == 0;
-    const Generated g = generate_awkward(gen, beam, stubs);
+    const Generated g = generate_awkward(gen, beam, stubs, spans);
     SolvedModel r(g.text(false));
     ASSERT_EQ("", r.outcome) << g.text(false);
     const bool closure = r.worst_closure() > 1e-6, balance = r.eq.relative > 1e-6;
@@ -93,6 +124,7 @@ TEST(GeneratedModels, NoFalseAlarmWhereAQuantityIsZeroUpToRoundOff) {
               closure_alarms, equilibrium_alarms);
   EXPECT_EQ(0, alarms) << first;
   EXPECT_GT(stubs, 1000);
+  EXPECT_GT(spans, 300);
 }
 
 TEST(GeneratedModels, EquilibriumAndClosureInBothNumberingForms) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "main/run_analysis.h"
+#include "results/results_file.h"
 #include "run_executable.h"
 #include "test_support.h"
 
@@ -140,6 +142,33 @@ TEST(ResultsOwnership, ARunThatMakesNoReportOfItsOwnWritesNoResults) {
     // The next run is refused for the report, not for results that belong to no run.
     const ExeResult again = run_executable(CORVANE_EXE, {"--batch", "--results"}, run);
     EXPECT_EQ(std::string::npos, again.err.find("corvane_res")) << again.err;
+  }
+}
+
+TEST(ResultsOwnership, AReportThatIsNoLongerTheRunsOwnTakesNoResultsBesideIt) {
+  // The analysis is complete; before the results are named, the report is removed, replaced
+  // by another file, or left alone. Only beside its own report does the run name its results.
+  for (const char* what : {"left alone", "removed", "replaced"}) {
+    SCOPED_TRACE(what);
+    Sandbox sb;
+    sb.input(cantilever());
+    ASSERT_EQ("", sb.run(run_analysis));
+    const std::string report = sb.dir.file("corvane_out.txt");
+    if (std::string(what) != "left alone") fs::remove(report);
+    if (std::string(what) == "replaced") write_file(report, "another run's report\r\n");
+    const std::string outcome = sb.run([](Session& s) { write_results(s, 11, nullptr); });
+    std::set<std::string> results;
+    for (const std::string& name : names_in(sb.dir.path())) {
+      if (name.rfind("corvane_res", 0) == 0) results.insert(name);
+    }
+    if (std::string(what) == "left alone") {
+      EXPECT_EQ("", outcome);
+      EXPECT_EQ(4u, results.size());
+    } else {
+      EXPECT_EQ(0u, outcome.find("fatal: the results files are not named: ")) << outcome;
+      EXPECT_NE(std::string::npos, outcome.find("is no longer the report this run wrote"));
+      EXPECT_TRUE(results.empty()) << *results.begin();
+    }
   }
 }
 

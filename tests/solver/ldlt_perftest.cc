@@ -3,7 +3,7 @@
 // files go to a temporary folder that is removed afterwards.
 //
 //   ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] [--results]
-//                 corvane_inp.txt ...
+//                 [--reorder] corvane_inp.txt ...
 //
 // For each model one line: equations, profile entries, the product terms of the
 // decomposition, the time of each stage, and the rate of the decomposition counting two
@@ -14,7 +14,9 @@
 // With --console the console records go to FILE through the program's own console (buffered
 // as in a run) instead of nowhere, so that the stage times include them. With --results the
 // results files are written after the member forces, as --results has the program do, and
-// their time ends the line.
+// their time ends the line. With --reorder the equations are eliminated in the order that
+// --reorder takes, and the line ends with the time of forming that order and its cost (once
+// more, after the run: the read includes it too).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,6 +42,7 @@
 #include "main/options.h"
 #include "results/results_file.h"
 #include "solver/ldlt.h"
+#include "solver/ordering.h"
 #include "solver/profile.h"
 #include "solver/profile_ldlt.h"
 
@@ -77,6 +80,7 @@ double product_terms(const Model& m) {
 }
 
 bool results = false;  // write the results files after the member forces
+bool reorder = false;  // eliminate in the order of --reorder
 
 struct Times {
   double read = 0, echo = 0, assemble = 0, decompose = 0, solve = 0, post = 0, results = 0;
@@ -172,6 +176,8 @@ int main(int argc, char** argv) {
       reference = true;
     } else if (std::strcmp(argv[a], "--results") == 0) {
       results = true;
+    } else if (std::strcmp(argv[a], "--reorder") == 0) {
+      reorder = true;
     } else if (std::strcmp(argv[a], "--console") == 0 && a + 1 < argc) {
       console = argv[++a];
     } else if (std::strcmp(argv[a], "--repeat") == 0 && a + 1 < argc) {
@@ -184,7 +190,7 @@ int main(int argc, char** argv) {
   }
   if (inputs.empty()) {
     std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] "
-                 "[--results] corvane_inp.txt ...\n");
+                 "[--results] [--reorder] corvane_inp.txt ...\n");
     return 2;
   }
   // The table goes to standard output; with --console, the program's console takes its place.
@@ -204,6 +210,7 @@ int main(int argc, char** argv) {
               "GFLOP/s");
   if (reference) std::fprintf(table, " %9s %8s %s", "ref", "ratio", "bits");
   if (results) std::fprintf(table, " %7s", "results");
+  if (reorder) std::fprintf(table, " %7s", "order");
   std::fprintf(table, "\n");
   for (const std::string& input : inputs) {
     const std::string dir = temp_folder();
@@ -215,6 +222,7 @@ int main(int argc, char** argv) {
       io = std::make_unique<QuietPlatform>(dir);
     }
     Session s(*io);
+    s.reorder = reorder;
     const Times t = analyse(input, s);
     const double terms = product_terms(s.m);
     std::fprintf(table, "%-28s %8d %11lld %13.0f %7.3f %7.3f %7.3f %8.3f %7.3f %7.3f %7.3f %7.2f",
@@ -233,6 +241,13 @@ int main(int argc, char** argv) {
       std::filesystem::remove_all(rdir);
     }
     if (results) std::fprintf(table, " %7.3f", t.results);
+    if (reorder) {
+      const double order = seconds([&] {
+        const std::vector<int> place = profile_order(s.m);
+        if (order_cost(s.m, place).terms < 0.0 || order_cost(s.m, {}).terms < 0.0) std::abort();
+      });
+      std::fprintf(table, " %7.3f", order);
+    }
     std::fprintf(table, "\n");
     std::fflush(table);
     std::filesystem::remove_all(dir);

@@ -15,6 +15,15 @@
 #
 #   tools/bench/run.sh [cores ...]      default: 1 2 all
 #
+# Then the numberings: the frames of NUMBERED (default 100 183 300 bays and storeys) numbered
+# floor by floor, at random, and shuffled within every two floors (make_model.py
+# --numbering), each run with --reorder, the locally shuffled one also without it, and beside
+# each the ratio of its time and memory to the floor-by-floor frame's plain run, and the time
+# of forming the order (ldlt_perftest --reorder) against that run. Randomly numbered frames
+# without --reorder take minutes (the 100 x 100 frame 205 s and 2.4 GB; the 183 x 183 frame
+# does not fit in memory): RANDOM_PLAIN=1 adds the 100 x 100 one; NUMBERED=none leaves the
+# numberings out. They run on the first count of processors given.
+#
 # BUILD (default build-bench) is the build folder, REPEAT (default 3) the number of runs of
 # each measurement, of which the fastest is shown. Each "cores" value runs the program under
 # taskset on that many processors from FIRST on (default 0; "all": every processor). MODELS
@@ -107,6 +116,51 @@ EOF
       "$run_s" "$peak" "$8" "${12}" "$ref" "$ratio"
   done
 done
+
+# The numberings, on the first count of processors given.
+numbered=${NUMBERED:-100 183 300}
+if [ "$numbered" != none ]; then
+  set -- $cores_list
+  cpus=$1
+  echo
+  echo "numberings on $cpus processor(s): whole runs, and their ratio to the floor-by-floor frame's plain run"
+  printf "%-14s %-9s %-8s %11s %8s %8s %7s %7s %8s %6s\n" model numbering option profile run_s peak_MB t_ratio m_ratio order_s share
+  for bs in $numbered; do
+    base=""
+    for variant in rows:plain rows:reorder random:reorder shuffled:reorder shuffled:plain random:plain; do
+      numbering=${variant%%:*}
+      option=${variant#*:}
+      if [ "$variant" = random:plain ] && { [ "${RANDOM_PLAIN:-0}" != 1 ] || [ "$bs" != 100 ]; }; then
+        continue
+      fi
+      dir="$work/frame-${bs}x$bs-$numbering"
+      if [ ! -d "$dir" ]; then
+        mkdir -p "$dir"
+        python3 "$here/make_model.py" frame "$bs" "$bs" --numbering="$numbering" "$dir/corvane_inp.txt"
+        yes '' | head -n 100 >"$dir/keyboard.txt"
+      fi
+      flag=""
+      if [ "$option" = reorder ]; then flag=--reorder; fi
+      set -- $(fastest "$(pin_for "$cpus") '$build/corvane' $flag <keyboard.txt >console.txt 2>stderr.txt" \
+        "$dir" "rm -f corvane_out.txt")
+      run_s=$1
+      peak=$(echo "$2" | awk '{printf "%.1f", $1 / 1024}')
+      if [ -z "$base" ]; then base="$run_s $peak"; fi
+      line=$($(pin_for "$cpus") "$build/tests/ldlt_perftest" $flag "$dir/corvane_inp.txt" 2>/dev/null |
+        sed -n 2p)
+      profile=$(echo "$line" | awk '{print $3}')
+      order="-"
+      share="-"
+      if [ "$option" = reorder ]; then
+        order=$(echo "$line" | awk '{print $NF}')
+        share=$(echo "$order $run_s" | awk '{printf "%.1f%%", 100 * $1 / $2}')
+      fi
+      printf "%-14s %-9s %-8s %11s %8s %8s %7s %7s %8s %6s\n" "frame-${bs}x$bs" "$numbering" "$option" \
+        "$profile" "$run_s" "$peak" "$(echo "$run_s $base" | awk '{printf "%.2f", $1 / $2}')" \
+        "$(echo "$peak $base" | awk '{printf "%.2f", $1 / $3}')" "$order" "$share"
+    done
+  done
+fi
 
 # The peer: the same trusses as springs, on the same processors as the program.
 if [ "${PEER:-1}" = 0 ] || ! command -v ccx >/dev/null; then

@@ -1,6 +1,8 @@
 // Reading the CG files back as wire frames.
 #include "plot/cg_file.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,11 @@
 namespace corvane::plot {
 
 namespace {
+
+std::string shortest(double v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 [[noreturn]] void malformed(std::string_view name, int line, const std::string& what) {
   throw PlotError{std::string(name) + ", line " + std::to_string(line) + ": " + what, line};
@@ -21,6 +28,8 @@ Wireframe parse_cg(std::string_view text, std::string_view name) {
   std::string_view rest = text, f[4];
   int at = 0;  // the line number
   bool faces = false;
+  // The extent of the coordinates, with the line of each end: no scale draws an infinite one.
+  double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
   while (!rest.empty()) {
     const std::string_view line = take_line(rest);
     ++at;
@@ -39,6 +48,17 @@ Wireframe parse_cg(std::string_view text, std::string_view name) {
     }
     const std::optional<double> x = whole_real(f[1]), y = whole_real(f[2]), z = whole_real(f[3]);
     if (!x || !y || !z) malformed(name, at, "a coordinate is not a finite number");
+    const double c[2] = {*x, *y};
+    for (int k = 0; k < 2; ++k) {
+      if (w.vertices.empty() || c[k] < lo[k]) lo[k] = c[k];
+      if (w.vertices.empty() || c[k] > hi[k]) hi[k] = c[k];
+      if (!std::isfinite(hi[k] - lo[k])) {
+        malformed(name, at,
+                  std::string(k == 0 ? "the X" : "the Y") + " coordinates range from " +
+                      shortest(lo[k]) + " to " + shortest(hi[k]) +
+                      ": their extent is not finite");
+      }
+    }
     w.vertices.push_back({*n, *x, *y});
   }
   if (!faces) malformed(name, at + 1, "end of file before the record \"Faces:\"");

@@ -101,7 +101,7 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
     const P a = nodes.at(e.a), dir = {e.cos, e.sin};
     const P n = side(d) * page_dir({-e.sin, e.cos});  // page side of a positive value
     const double page_length = e.length * sc.scale;
-    const MemberCurves curves(res, e, sc.sizes);
+    const MemberCurves curves(res, e, sc.sizes, false);
     std::vector<double> xs, vs;
     std::vector<P> outline;
     auto chord = [&](double x) { return page(sc, a + x * dir); };

@@ -12,6 +12,7 @@
 
 #include "io/channel.h"
 #include "io/process.h"
+#include "io/session.h"
 #include "io/stop.h"
 
 namespace corvane::plot {
@@ -25,7 +26,7 @@ std::string refusal(const std::string& path, mode_t mode) {
                      : S_ISSOCK(mode)                 ? "a socket"
                                                       : nullptr;
   if (kind == nullptr) return "";
-  return "cannot read " + path + ": it is " + kind + ", not a plain file";
+  return "cannot read " + shown_path(path) + ": it is " + kind + ", not a plain file";
 }
 
 /// Closes the descriptor when it goes out of scope.
@@ -52,16 +53,16 @@ Read read_whole(Platform& io, const char* name, std::string& text) {
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (file.fd < 0) {
     if (errno == ENOENT) return Read::missing;
-    throw PlotError{"cannot open " + path + ": " + std::strerror(errno)};
+    throw PlotError{"cannot open " + shown_path(path) + ": " + std::strerror(errno)};
   }
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) {
-    throw PlotError{"cannot read " + path + ": " + std::strerror(errno)};
+    throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(errno)};
   }
-  if (S_ISDIR(st.st_mode)) throw PlotError{"cannot read " + path + ": " + std::strerror(EISDIR)};
+  if (S_ISDIR(st.st_mode)) throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(EISDIR)};
   if (!S_ISREG(st.st_mode)) {
     const std::string why = refusal(path, st.st_mode);
-    throw PlotError{why.empty() ? "cannot read " + path + ": not a plain file" : why};
+    throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a plain file" : why};
   }
   const std::size_t size = static_cast<std::size_t>(st.st_size);
   text.clear();
@@ -75,11 +76,11 @@ Read read_whole(Platform& io, const char* name, std::string& text) {
     const std::size_t want = got < size ? std::min(kPiece, size - got) : 1;
     const ssize_t n = ::read(file.fd, into, want);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw PlotError{"cannot read " + path + ": " + std::strerror(errno)};
+    if (n < 0) throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(errno)};
     if (n == 0 || got >= size) {
       if (n != 0 || got < size) {
         text = std::string();
-        throw PlotError{"cannot read " + path + ": it changed while it was read"};
+        throw PlotError{"cannot read " + shown_path(path) + ": it changed while it was read"};
       }
       return Read::ok;
     }
@@ -96,10 +97,10 @@ std::string not_plain(Platform& io, const char* name) {
 std::string open_failure(int outcome, const std::string& path) {
   switch (outcome) {
     case kOpenExists:
-      return path + " exists already; corvane-plot never overwrites a file: remove it first";
-    case kOpenMissing: return "cannot create " + path + ": the folder does not exist";
-    case kOpenDenied: return "cannot create " + path + ": access denied";
-    default: return "cannot create " + path + " (outcome " + std::to_string(outcome) + ")";
+      return shown_path(path) + " exists already; corvane-plot never overwrites a file: remove it first";
+    case kOpenMissing: return "cannot create " + shown_path(path) + ": the folder does not exist";
+    case kOpenDenied: return "cannot create " + shown_path(path) + ": access denied";
+    default: return "cannot create " + shown_path(path) + " (outcome " + std::to_string(outcome) + ")";
   }
 }
 
@@ -126,7 +127,7 @@ void NewFiles::add(std::string_view name, std::string_view doc) {
     const int e = errno;
     if (e == ENOENT) throw PlotError{open_failure(kOpenMissing, f.path)};
     if (e == EACCES || e == EPERM || e == EROFS) throw PlotError{open_failure(kOpenDenied, f.path)};
-    throw PlotError{"cannot create " + f.path + ": " + std::strerror(e)};
+    throw PlotError{"cannot create " + shown_path(f.path) + ": " + std::strerror(e)};
   }
   f.temp = temp;
   Descriptor file{fd};
@@ -149,12 +150,12 @@ void NewFiles::add(std::string_view name, std::string_view doc) {
       start = end + 1;
     }
     if (write_all(fd, piece.data(), piece.size()) < piece.size()) {
-      throw PlotError{"cannot write " + f.path + ": " + std::strerror(errno)};
+      throw PlotError{"cannot write " + shown_path(f.path) + ": " + std::strerror(errno)};
     }
     end_if_interrupted();
   }
   if (const int e = file.close(); e != 0) {
-    throw PlotError{"cannot write " + f.path + ": " + std::strerror(e)};
+    throw PlotError{"cannot write " + shown_path(f.path) + ": " + std::strerror(e)};
   }
 }
 
@@ -170,7 +171,7 @@ void NewFiles::commit() {
     }
     if (rc != 0) {
       if (errno == EEXIST) throw PlotError{open_failure(kOpenExists, f.path)};
-      throw PlotError{"cannot give its name to " + f.path + ": " + std::strerror(errno)};
+      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(errno)};
     }
     f.temp.clear();
     f.named = true;

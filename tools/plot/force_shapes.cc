@@ -50,14 +50,14 @@ P tail_of(const Scene& sc, const Component& c, P a, P b, P ux, P uy, double t) {
 /// element end that carries the equation); loads that act on nothing are left out.
 std::vector<NodalLoad> placed_loads(const Results& res, const Nodes& nodes) {
   std::vector<NodalLoad> out;
-  std::vector<std::array<int, 2>> places;
+  std::map<int, std::array<int, 2>> places;
   for (NodalLoad l : res.nodal_loads) {
     if (l.node == 0 && l.equation > 0) {
       if (places.empty()) places = equation_places(res);
-      const std::size_t q = static_cast<std::size_t>(l.equation);
-      if (q >= places.size()) continue;
-      l.node = places[q][0];
-      l.slot = places[q][1];
+      const auto place = places.find(l.equation);
+      if (place == places.end()) continue;
+      l.node = place->second[0];
+      l.slot = place->second[1];
     }
     if (l.node == 0 || !nodes.has(l.node) || l.value == 0.0) continue;
     out.push_back(l);

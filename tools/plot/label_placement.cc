@@ -12,6 +12,45 @@
 
 namespace corvane::plot {
 
+namespace {
+
+/// The cell of a page coordinate; coordinates far off the page (or not numbers) share the
+/// cells at its edges, so that no box spans more than a page's cells.
+long cell_of(double v, double cell) {
+  if (!(v > -8.0 * cell)) return -8;
+  if (!(v < 64.0 * cell)) return 64;
+  return std::lround(std::floor(v / cell));
+}
+
+}  // namespace
+
+void LabelSpace::take(const std::array<double, 4>& box) {
+  const std::size_t i = boxes_.size();
+  boxes_.push_back(box);
+  const long cx0 = cell_of(box[0], kCell), cx1 = cell_of(box[2], kCell);
+  const long cy0 = cell_of(box[1], kCell), cy1 = cell_of(box[3], kCell);
+  for (long cx = cx0; cx <= cx1; ++cx) {
+    for (long cy = cy0; cy <= cy1; ++cy) cells_[{cx, cy}].push_back(i);
+  }
+}
+
+bool LabelSpace::covers(const std::array<double, 4>& box) const {
+  const Rect r{box[0], box[1], box[2], box[3]};
+  const long cx0 = cell_of(box[0], kCell), cx1 = cell_of(box[2], kCell);
+  const long cy0 = cell_of(box[1], kCell), cy1 = cell_of(box[3], kCell);
+  for (long cx = cx0; cx <= cx1; ++cx) {
+    for (long cy = cy0; cy <= cy1; ++cy) {
+      const auto c = cells_.find({cx, cy});
+      if (c == cells_.end()) continue;
+      for (std::size_t i : c->second) {
+        const std::array<double, 4>& o = boxes_[i];
+        if (Rect{o[0], o[1], o[2], o[3]}.overlaps(r)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 void block_line(LabelSpace& space, P a, P b, double pad) {
   // Pieces of at most 8 page units, so that a sloping stroke blocks little beside it.
   const double len = norm(b - a);
@@ -19,8 +58,8 @@ void block_line(LabelSpace& space, P a, P b, double pad) {
   for (int k = 0; k < pieces; ++k) {
     const P p = a + (static_cast<double>(k) / pieces) * (b - a);
     const P q = a + (static_cast<double>(k + 1) / pieces) * (b - a);
-    space.boxes.push_back({std::min(p.x, q.x) - pad, std::min(p.y, q.y) - pad,
-                           std::max(p.x, q.x) + pad, std::max(p.y, q.y) + pad});
+    space.take({std::min(p.x, q.x) - pad, std::min(p.y, q.y) - pad, std::max(p.x, q.x) + pad,
+                std::max(p.y, q.y) + pad});
   }
 }
 
@@ -30,7 +69,7 @@ void block_box(LabelSpace& space, const std::vector<P>& pts, double pad) {
   for (const P& p : pts) {
     r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
   }
-  space.boxes.push_back({r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad});
+  space.take({r.x0 - pad, r.y0 - pad, r.x1 + pad, r.y1 + pad});
 }
 
 Label beside(P p, P away, double gap, std::string body, double weight) {

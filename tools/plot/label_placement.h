@@ -24,10 +24,8 @@ class Labels {
   }
   bool place(const Rect& r) {
     if (r.x0 < 0.0 || r.y0 < 0.0 || r.x1 > w_ || r.y1 > h_) return false;
-    for (const std::array<double, 4>& o : space_.boxes) {
-      if (Rect{o[0], o[1], o[2], o[3]}.overlaps(r)) return false;
-    }
-    space_.boxes.push_back({r.x0, r.y0, r.x1, r.y1});
+    if (space_.covers({r.x0, r.y0, r.x1, r.y1})) return false;
+    space_.take({r.x0, r.y0, r.x1, r.y1});
     return true;
   }
 

@@ -15,6 +15,7 @@
 
 #include "io/platform.h"
 #include "io/process.h"
+#include "io/session.h"
 #include "plot/run_plot.h"
 #include "plot/run_results.h"
 
@@ -173,9 +174,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!c.folder.empty()) {
-    if (!usable_folder(c.folder, "-C " + c.folder)) return 2;
+    if (!usable_folder(c.folder, "-C " + corvane::shown_path(c.folder))) return 2;
     if (::chdir(c.folder.c_str()) != 0) {
-      std::fputs(("corvane-plot: -C " + c.folder + ": " + std::strerror(errno) + "\n").c_str(),
+      std::fputs(("corvane-plot: -C " + corvane::shown_path(c.folder) + ": " + std::strerror(errno) + "\n").c_str(),
                  stderr);
       return 2;
     }
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
   corvane::SystemPlatform io;
   if (!c.folder.empty()) {
     io.folder.clear();  // -C wins over $CORVANE_DIR
-  } else if (!io.folder.empty() && !usable_folder(io.folder, "CORVANE_DIR=" + io.folder)) {
+  } else if (!io.folder.empty() && !usable_folder(io.folder, "CORVANE_DIR=" + corvane::shown_path(io.folder))) {
     return 2;
   }
   const corvane::plot::Request& r = c.request;

@@ -27,7 +27,9 @@ struct DrawPoint {
 
 class MemberCurves {
  public:
-  MemberCurves(const Results& res, const ElementResult& e, const Magnitudes& sizes);
+  /// The closed forms of N, V and M, and with `deflection` that of the deflection.
+  MemberCurves(const Results& res, const ElementResult& e, const Magnitudes& sizes,
+               bool deflection);
   /// The value of diagram d at the point p.
   double value(Diagram d, const DrawPoint& p) const;
   /// The deflection off the chord at the point p.

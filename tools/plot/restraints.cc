@@ -20,16 +20,16 @@ std::vector<int> end_equations(const Results& res, const ElementResult& e) {
   return out;
 }
 
-std::vector<std::array<int, 2>> equation_places(const Results& res) {
-  std::vector<std::array<int, 2>> at;
+std::map<int, std::array<int, 2>> equation_places(const Results& res) {
+  // By the equations the ends carry, never a table as long as the largest number: one
+  // element end may carry equation 199999999.
+  std::map<int, std::array<int, 2>> at;
   for (const ElementResult& e : res.element_list) {
     const std::vector<int> eq = end_equations(res, e);
     const std::size_t ns = eq.size() / 2;
     for (std::size_t i = 0; i < eq.size(); ++i) {
       if (eq[i] < 1) continue;
-      const std::size_t q = static_cast<std::size_t>(eq[i]);
-      if (q >= at.size()) at.resize(q + 1, {0, 0});
-      if (at[q][0] == 0) at[q] = {i < ns ? e.a : e.b, static_cast<int>(i % ns) + 1};
+      at.try_emplace(eq[i], std::array<int, 2>{i < ns ? e.a : e.b, static_cast<int>(i % ns) + 1});
     }
   }
   return at;

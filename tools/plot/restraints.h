@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "plot/results_file.h"
@@ -27,9 +28,9 @@ std::vector<Support> supports_of(const Results& res);
 std::vector<int> end_equations(const Results& res, const ElementResult& e);
 
 /// Where a load given on an equation (the element form) acts, by equation number: node and
-/// slot of the first element end, in element order, that carries that equation; {0, 0} for
-/// an equation no end carries (0 or beyond the last: the load acts on nothing).
-std::vector<std::array<int, 2>> equation_places(const Results& res);
+/// slot of the first element end, in element order, that carries that equation; an equation
+/// no end carries is not there (the load acts on nothing).
+std::map<int, std::array<int, 2>> equation_places(const Results& res);
 
 /// The nodes where element ends meet whose translations are joined (the same equation in X
 /// and in Y, or both held at that node) while their rotations are not (different

@@ -1,12 +1,15 @@
 // The program corvane-plot: reading a run's files and writing the picture as a new file.
 #include "plot/run_plot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "io/channel.h"
 #include "io/files.h"
 #include "io/input_file.h"
+#include "io/session.h"
 #include "io/stop.h"
 #include "plot/cg_file.h"
 #include "plot/folder.h"
@@ -26,16 +29,38 @@ std::optional<Scale> scale_of_input(Platform& io) {
   const int outcome = in.open();
   if (outcome == kOpenMissing) return std::nullopt;
   const std::string path = io.path(kInputFile.file);
-  if (outcome == kOpenDenied) throw PlotError{"cannot read " + path + ": access denied"};
+  if (outcome == kOpenDenied) throw PlotError{"cannot read " + shown_path(path) + ": access denied"};
   if (outcome != kOpened) {
     // A FIFO or a device is named as what it is; anything else is no readable file.
     const std::string why = not_plain(io, kInputFile.file);
-    throw PlotError{why.empty() ? "cannot read " + path + ": not a readable file" : why};
+    throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a readable file" : why};
   }
   try {
     return Scale{scale_from_input(in), kInputFile.file};
   } catch (const Fatal&) {
-    throw PlotError{"cannot read " + path};
+    throw PlotError{"cannot read " + shown_path(path)};
+  }
+}
+
+/// Refuses the two wire frames when together they span further than a number can hold
+/// (each file alone is checked as it is read): no scale draws them.
+void check_joint_extent(const Wireframe& a, const Wireframe& b) {
+  for (const bool along_x : {true, false}) {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (const Wireframe* w : {&a, &b}) {
+      for (const Vertex& v : w->vertices) {
+        const double c = along_x ? v.x : v.y;
+        lo = any ? std::min(lo, c) : c;
+        hi = any ? std::max(hi, c) : c;
+        any = true;
+      }
+    }
+    if (!std::isfinite(hi - lo)) {
+      throw PlotError{std::string(kInitialCgFile.file) + " and " + kDeformedCgFile.file +
+                      " together: the " + (along_x ? "X" : "Y") +
+                      " coordinates' extent is not finite: the two files are not of one run"};
+    }
   }
 }
 
@@ -60,7 +85,7 @@ int run_plot(Platform& io) {
     if (!initial && !deformed) {
       const std::string where = io.folder.empty() ? "the current folder" : io.folder;
       throw PlotError{std::string("neither ") + kInitialCgFile.file + " nor " +
-                      kDeformedCgFile.file + " is in " + where +
+                      kDeformedCgFile.file + " is in " + shown_path(where) +
                       ": run corvane with ICGINI = 1 or ICGDEF = 1 in (SYSTEM) first"};
     }
     // Wire frames of another run than the results file's beside it are not drawn: the folder
@@ -73,7 +98,7 @@ int run_plot(Platform& io) {
       } catch (const PlotError&) {
       }
       if (!other.empty()) {
-        throw PlotError{"the files of " + folder_shown(io) + " are not of one run: " + other +
+        throw PlotError{"the files of " + shown_path(folder_shown(io)) + " are not of one run: " + other +
                         "; run corvane again in an empty folder, or with --replace"};
       }
     }
@@ -89,6 +114,7 @@ int run_plot(Platform& io) {
     } else {
       pic.nodes = count_nodes(*deformed);
     }
+    if (initial && deformed) check_joint_extent(*initial, *deformed);
     if (deformed) {
       if (read_whole(io, kReportFile.file, text) == Read::ok) {
         pic.scale = {scale_from_report(text), kReportFile.file};
@@ -103,7 +129,7 @@ int run_plot(Platform& io) {
     NewFiles files(io);
     files.add(kPlotFile, doc);
     files.commit();
-    std::string done = "corvane-plot: wrote " + svg_path;
+    std::string done = "corvane-plot: wrote " + shown_path(svg_path);
     if (initial) done += " (" + std::to_string(initial->faces.size()) + " members undeformed";
     if (deformed) {
       done += initial ? ", " : " (";

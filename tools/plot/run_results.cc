@@ -5,6 +5,7 @@
 
 #include "io/channel.h"
 #include "io/files.h"
+#include "io/session.h"
 #include "plot/folder.h"
 #include "plot/html_page.h"
 #include "plot/results_file.h"
@@ -18,7 +19,7 @@ int run_results(Platform& io, const Request& request) {
     std::string text;
     if (read_whole(io, kResultsFile, text) == Read::missing) {
       const std::string where = io.folder.empty() ? "the current folder" : io.folder;
-      io.error_line(std::string("corvane-plot: no ") + kResultsFile + " in " + where +
+      io.error_line(std::string("corvane-plot: no ") + kResultsFile + " in " + shown_path(where) +
                     ": run corvane --results there first to write it");
       return 2;
     }
@@ -57,13 +58,13 @@ int run_results(Platform& io, const Request& request) {
     for (Diagram d : request.diagrams) {
       const std::string name = diagram_file(d);
       files.add(name, diagram_document(res, d));
-      done += "corvane-plot: wrote " + io.path(name) + " (" + diagram_letter(d) +
+      done += "corvane-plot: wrote " + shown_path(io.path(name)) + " (" + diagram_letter(d) +
               " diagram of " + counted(static_cast<long long>(res.element_list.size()), "member") +
               ")\n";
     }
     if (request.html) {
       files.add(kPageFile, html_page(res));
-      done += "corvane-plot: wrote " + io.path(kPageFile) + " (results page of " +
+      done += "corvane-plot: wrote " + shown_path(io.path(kPageFile)) + " (results page of " +
               counted(static_cast<long long>(res.node_list.size()), "node") + " and " +
               counted(static_cast<long long>(res.element_list.size()), "member") + ")\n";
     }

@@ -153,7 +153,7 @@ void put_deformed(std::string& out, const Scene& sc, const Results& res, bool pe
       at(e.length, 0.0);
     } else {
       // The deflection from its closed form, between the stations too: a smooth line.
-      const MemberCurves curves(res, e, sc.sizes);
+      const MemberCurves curves(res, e, sc.sizes, true);
       for (const DrawPoint& p : drawing_points(res, e, e.length * sc.scale)) {
         at(p.x, curves.deflection(p));
       }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -73,11 +74,14 @@ Page page_for(const Box& all) {
   Page pg;
   const double dx = all.empty ? 0.0 : all.xmax - all.xmin;
   const double dy = all.empty ? 0.0 : all.ymax - all.ymin;
-  if (dx > 0.0 && dy > 0.0) {
+  // An extent so small (a denormal) that its scale would overflow is drawn as none.
+  const bool wide = dx > 0.0 && std::isfinite(kMaxWidth / dx);
+  const bool high = dy > 0.0 && std::isfinite(kMaxHeight / dy);
+  if (wide && high) {
     pg.scale = std::min(kMaxWidth / dx, kMaxHeight / dy);
-  } else if (dx > 0.0) {
+  } else if (wide) {
     pg.scale = kMaxWidth / dx;
-  } else if (dy > 0.0) {
+  } else if (high) {
     pg.scale = kMaxHeight / dy;
   }
   const double w = dx * pg.scale, h = dy * pg.scale;

@@ -53,6 +53,14 @@ TEST(PlotParse, MalformedRecordsNameFileAndLine) {
        "corvane_def.dat, line 2: a coordinate is not a finite number"},
       {v1 + "      2     0.1000XE+03     0.00000E+00     0.00000E+00\r\n", 2,
        "corvane_def.dat, line 2: a coordinate is not a finite number"},
+      {v1 + "      2     -.17000E+309     0.00000E+00     0.00000E+00\r\n"
+            "      3      .17000E+309     0.00000E+00     0.00000E+00\r\n", 3,
+       "corvane_def.dat, line 3: the X coordinates range from -1.7e+308 to 1.7e+308: their "
+       "extent is not finite"},
+      {v1 + "      2      0.00000E+00    -1.7E+308     0.00000E+00\r\n"
+            "      3      0.00000E+00     1.0E+308     0.00000E+00\r\n", 3,
+       "corvane_def.dat, line 3: the Y coordinates range from -1.7e+308 to 1e+308: their "
+       "extent is not finite"},
       {v1 + v2, 3, "corvane_def.dat, line 3: end of file before the record \"Faces:\""},
       {"", 1, "corvane_def.dat, line 1: end of file before the record \"Faces:\""},
       {v1 + v2 + "Faces:\r\n      1      2.\r\n      1      2\r\n", 5,

@@ -113,6 +113,31 @@ TEST(PlotHostileFiles, ANodeNumberFarBeyondTheCountIsRefusedAtOnce) {
   }
 }
 
+TEST(PlotHostileFiles, AnEquationNumberFarBeyondTheOthersCostsNothing) {
+  // The element form lets an element end carry any equation number up to the count, and a
+  // typo makes it large: the load on that equation is drawn at the end that carries it
+  // without a table as long as the number (2.25 s and 1.5 GB at 199999999 before).
+  std::string text = beam_results();
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(std::string::npos, at) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("\"equations\": 3", "\"equations\": 200000000");
+  replace("\"section_type\": 1,", "\"section_type\": 1, \"equations\": [0, 0, 1, 2, 0, 199999999],");
+  replace("\"nodal_loads\": []",
+          "\"nodal_loads\": [{\"node\": null, \"slot\": null, \"equation\": 199999999, "
+          "\"value\": 2.5}]");
+  TempDir dir;
+  dir.write("corvane_res.json", text);
+  const ExeResult r = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M"}, dir.path());
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_LT(r.seconds, 5.0);
+  EXPECT_LT(r.max_rss_kib, kSmallKib);
+  EXPECT_NE(std::string::npos,
+            dir.read("corvane_plot_M.svg").find("class=\"nodal-load\" data-node=\"2\" data-slot=\"3\""));
+}
+
 TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
   // Finite numbers whose extent a double still holds, the largest and the smallest (denormal)
   // ones among them: every picture and the page are drawn, and no coordinate, scale or size

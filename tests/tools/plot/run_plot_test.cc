@@ -73,6 +73,32 @@ TEST(PlotRun, MissingAndMalformedFiles) {
             "the two files are not of one run\n",
             mixed.errors);
 
+  // Two files each of a finite extent that together span further than a number can hold.
+  // (Written by hand: the records' E15.5 has no room for a three-digit exponent.)
+  auto two = [](const char* x1, const char* y1, const char* x2, const char* y2) {
+    return std::string("      1 ") + x1 + " " + y1 + " 0.0\r\n      2 " + x2 + " " + y2 +
+           " 0.0\r\nFaces:\r\n      1      2.\r\n";
+  };
+  dir.write("corvane_ini.dat", two("-1.7E+308", "0.0", "-1.6E+308", "0.0"));
+  dir.write("corvane_def.dat", two("1.7E+308", "0.0", "1.6E+308", "0.0"));
+  MemoryPlatform apart(dir.path());
+  EXPECT_EQ(1, plot::run_plot(apart));
+  EXPECT_EQ("corvane-plot: corvane_ini.dat and corvane_def.dat together: the X coordinates' "
+            "extent is not finite: the two files are not of one run\n",
+            apart.errors);
+  EXPECT_FALSE(dir.exists("corvane_plot.svg"));
+  // A model so small (a denormal extent) that its scale would overflow is drawn as a point.
+  dir.write("corvane_ini.dat", two("0.0", "0.0", "1.0E-320", "0.0"));
+  dir.write("corvane_def.dat", two("0.0", "0.0", "1.0E-320", "1.0E-320"));
+  MemoryPlatform tiny(dir.path());
+  EXPECT_EQ(0, plot::run_plot(tiny)) << tiny.errors;
+  const std::string small = dir.read("corvane_plot.svg");
+  EXPECT_EQ(std::string::npos, small.find("nan"));
+  EXPECT_EQ(std::string::npos, small.find("inf"));
+  EXPECT_NE(std::string::npos, small.find("viewBox=\"0 0 640.00 "));
+  std::filesystem::remove(dir.file("corvane_plot.svg"));
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+
   // The initial file alone is enough; the scale line then says there is no deformed shape.
   std::filesystem::remove(dir.file("corvane_def.dat"));
   MemoryPlatform ini_only(dir.path());
@@ -149,6 +175,16 @@ TEST(PlotExe, CommandLineAndFolder) {
   EXPECT_EQ("corvane-plot: CORVANE_DIR=" + elsewhere.file("a/b/corvane_ini.dat") +
                 ": Not a directory\n",
             file.err);
+  // A folder's name with a line end in it is quoted on one line.
+  const ExeResult split = run_executable(CORVANE_PLOT_EXE, {"-C", "no\nsuch"}, elsewhere.path());
+  EXPECT_EQ("corvane-plot: -C no\\nsuch: No such file or directory\n", split.err);
+  std::filesystem::create_directory(elsewhere.file("line\nend"));
+  const ExeResult empty =
+      run_executable(CORVANE_PLOT_EXE, {"--html"}, elsewhere.path(), elsewhere.file("line\nend"));
+  EXPECT_EQ(2, empty.status);
+  EXPECT_EQ("corvane-plot: no corvane_res.json in " + elsewhere.path() +
+                "/line\\nend: run corvane --results there first to write it\n",
+            empty.err);
 }
 
 }  // namespace
