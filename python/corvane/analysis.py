@@ -50,6 +50,83 @@ class Analysis:
         self._run.set_section(type, real_word(ea), real_word(ei))
 
     def solve(self, stations=11):
-        """Solves the model; returns its Results. A stop raises corvane.Stopped."""
-        self._run.solve()
-        return Results._of_run(self._run, self._info, stations)
+        """Solves the model; returns the Results of case 1 (the loads of (LOAD)), whose
+        ``case(k)`` and ``combination(c)`` are those of the further cases and the linear
+        combinations. A stop raises corvane.Stopped."""
+        first = Results._of_run(self._run, self._info, stations,
+                                self._run.solve_tables(0, stations))
+        states = self._info["states"]
+        every = [first] + [Results._of_run(self._run, self._info, stations,
+                                           self._run.tables(k, stations), warnings=[])
+                           for k in range(1, len(states))]
+        for r, state in zip(every, states):
+            r._state = state
+            r._states = every
+            if r is not first:
+                r._json_source = None  # the results file holds case 1
+        return first
+
+    def sweep(self, type, EA=None, EI=None, stations=11):
+        """Solves one variant for each value of EA and/or EI of section type ``type`` (a
+        sequence; a value not given stays) in one call that holds no GIL while it solves;
+        returns a Sweep (a sequence of Results, made when asked for, over arrays of all
+        variants). The section keeps the last variant's values. A stop raises
+        corvane.Stopped with ``e.variant`` the index of the variant."""
+        ea0, ei0 = self.model.sections[type - 1]
+        n = len(EA) if EA is not None else len(EI)
+        EA = [ea0] * n if EA is None else list(EA)
+        EI = [ei0] * n if EI is None else list(EI)
+        if len(EA) != len(EI):
+            raise ValueError("EA and EI must have as many values")
+        t = self._run.sweep(type, [real_word(v) for v in EA], [real_word(v) for v in EI],
+                            0, stations)
+        if n:
+            self.model.set_section(type, EA[-1], EI[-1])
+        return Sweep(self, t, n, stations)
+
+
+class Sweep:
+    """The results of Analysis.sweep(): ``nodes`` (variants x NODES x 12), ``members``
+    (variants x MENTS x 38) as arrays of the CSV columns, ``stations`` (all variants' stations
+    one after another; ``station_rows`` each variant's number), ``sweep[k]`` the Results of
+    variant k. Only the last variant has its results file (for diagram() and page())."""
+
+    def __init__(self, analysis, t, n, stations):
+        info = analysis.info
+        self.nodes = t["nodes"].reshape(n, info["nodes"], -1)
+        self.members = t["members"].reshape(n, info["elements"], -1)
+        self.stations = t["stations"]
+        self.station_rows = list(t["station_rows"])
+        self._starts = [0]
+        for rows in self.station_rows:
+            self._starts.append(self._starts[-1] + rows)
+        self._checks = t["checks"]
+        self._analysis = analysis
+        self._stations_asked = stations
+        self._warnings = analysis._run.take_warnings()
+
+    def __len__(self):
+        return len(self.nodes)
+
+    def checks(self, k):
+        c = self._checks[k]
+        return {"equilibrium": {"fx": float(c[0]), "fy": float(c[1]), "mz": float(c[2]),
+                                "relative": float(c[3])},
+                "closure": {"relative": float(c[4]), "element": int(c[5])},
+                "residual": {"relative": float(c[6]), "equation": int(c[7])},
+                "tolerance": 1e-06, "finite": bool(c[8]), "within_tolerance": bool(c[9])}
+
+    def __getitem__(self, k):
+        if k < 0:
+            k += len(self)
+        if not 0 <= k < len(self):
+            raise IndexError("no variant %d" % k)
+        last = k == len(self) - 1
+        run = self._analysis._run
+        r = Results._of_run(run, self._analysis.info, self._stations_asked, {
+            "nodes": self.nodes[k], "members": self.members[k],
+            "stations": self.stations[self._starts[k]:self._starts[k + 1]],
+            "checks": self.checks(k)}, warnings=self._warnings if last else [])
+        if not last:
+            r._json_source = None  # the run's results file is the last variant's
+        return r

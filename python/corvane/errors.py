@@ -9,11 +9,12 @@ class Stopped(Exception):
     (the input line, the element, the equation), empty when the stop names no place.
     """
 
-    def __init__(self, line, what="", where=""):
+    def __init__(self, line, what="", where="", variant=None):
         super().__init__(line)
         self.line = line
         self.what = what
         self.where = where
+        self.variant = variant  # in Analysis.sweep(): the index of the variant that stopped
 
 
 class FatalError(Exception):

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,20 @@ py::dict model_dict(const corvane::Model& m) {
   for (const corvane::LoadState& ls : m.STATES) {
     py::dict st;
     st["number"] = ls.number;
-    st["title"] = py::bytes(ls.title);
+    st["title"] = py::bytes(ls.title);  // Shift-JIS bytes as read
     st["combination"] = ls.combination();
     states.append(st);
   }
   d["states"] = states;
+  return d;
+}
+
+py::dict tables_dict(corvane::ResultTables&& t) {
+  py::dict d;
+  d["nodes"] = owned_array(std::move(t.nodes), corvane::kNodeColumns.size());
+  d["members"] = owned_array(std::move(t.members), corvane::kMemberColumns.size());
+  d["stations"] = owned_array(std::move(t.stations), corvane::kStationColumns.size());
+  d["checks"] = checks_dict(t);
   return d;
 }
 
@@ -157,15 +167,88 @@ PYBIND11_MODULE(_core, mod) {
               const std::lock_guard<std::mutex> hold(r.busy);
               t = r.run->tables(state, stations);
             }
-            py::dict d;
-            d["nodes"] = owned_array(std::move(t.nodes), corvane::kNodeColumns.size());
-            d["members"] = owned_array(std::move(t.members), corvane::kMemberColumns.size());
-            d["stations"] = owned_array(std::move(t.stations), corvane::kStationColumns.size());
-            d["checks"] = checks_dict(t);
-            return d;
+            return tables_dict(std::move(t));
           },
           py::arg("state") = 0, py::arg("stations") = 11,
           "The results tables of a load state (0: case 1) and its checks.")
+      .def(
+          "solve_tables",
+          [](Run& r, std::size_t state, int stations) {
+            // The solve and the tables in one stretch without the GIL.
+            corvane::ResultTables t;
+            {
+              py::gil_scoped_release free;
+              const std::lock_guard<std::mutex> hold(r.busy);
+              r.run->solve();
+              t = r.run->tables(state, stations);
+            }
+            return tables_dict(std::move(t));
+          },
+          py::arg("state") = 0, py::arg("stations") = 11,
+          "solve() and tables() at once.")
+      .def(
+          "sweep",
+          [](Run& r, int type, const std::vector<std::string>& ea,
+             const std::vector<std::string>& ei, std::size_t state, int stations) {
+            if (ea.size() != ei.size()) throw py::value_error("as many EA words as EI words");
+            // Every variant solved and its tables formed without the GIL; the tables of all
+            // variants one after another in three arrays.
+            corvane::ResultTables all;
+            std::vector<corvane::ResultTables> checks(ea.size());
+            std::vector<std::size_t> station_rows(ea.size());
+            std::size_t done = 0;
+            std::optional<corvane::StoppedInProcess> stopped;
+            {
+              py::gil_scoped_release free;
+              const std::lock_guard<std::mutex> hold(r.busy);
+              try {
+                for (; done < ea.size(); ++done) {
+                  r.run->set_section(type, ea[done], ei[done]);
+                  r.run->solve();
+                  corvane::ResultTables t = r.run->tables(state, stations);
+                  if (done == 0) {
+                    all.nodes.reserve(t.nodes.size() * ea.size());
+                    all.members.reserve(t.members.size() * ea.size());
+                    all.stations.reserve(t.stations.size() * ea.size() * 5 / 4);
+                  }
+                  all.nodes.insert(all.nodes.end(), t.nodes.begin(), t.nodes.end());
+                  all.members.insert(all.members.end(), t.members.begin(), t.members.end());
+                  all.stations.insert(all.stations.end(), t.stations.begin(), t.stations.end());
+                  station_rows[done] = t.stations.size() / corvane::kStationColumns.size();
+                  t.nodes = t.members = t.stations = {};
+                  checks[done] = std::move(t);
+                }
+              } catch (const corvane::StoppedInProcess& st) {
+                stopped = st;
+              }
+            }
+            if (stopped) {
+              py::object cls = py::module_::import("corvane.errors").attr("Stopped");
+              PyErr_SetObject(cls.ptr(), py::make_tuple(stopped->line, stopped->stop.what,
+                                                        stopped->stop.where, done).ptr());
+              throw py::error_already_set();
+            }
+            // The checks of every variant as numbers a row, in the order of check_numbers().
+            std::vector<double> c;
+            c.reserve(checks.size() * 10);
+            for (const corvane::ResultTables& t : checks) {
+              c.insert(c.end(), {t.equilibrium.fx, t.equilibrium.fy, t.equilibrium.mz,
+                                 t.equilibrium.relative, t.closure,
+                                 static_cast<double>(t.closure_element), t.residual,
+                                 static_cast<double>(t.residual_equation),
+                                 t.finite ? 1.0 : 0.0, t.within_tolerance ? 1.0 : 0.0});
+            }
+            py::dict d;
+            d["nodes"] = owned_array(std::move(all.nodes), corvane::kNodeColumns.size());
+            d["members"] = owned_array(std::move(all.members), corvane::kMemberColumns.size());
+            d["stations"] = owned_array(std::move(all.stations), corvane::kStationColumns.size());
+            d["checks"] = owned_array(std::move(c), 10);
+            d["station_rows"] = station_rows;  // a variant's stations: their number varies
+            return d;
+          },
+          py::arg("type"), py::arg("ea"), py::arg("ei"), py::arg("state") = 0,
+          py::arg("stations") = 11,
+          "Solves a variant for every pair of EA and EI words of a section type.")
       .def(
           "results_files",
           [](Run& r, int stations) {

@@ -3,6 +3,7 @@
 import threading
 
 import numpy as np
+import pytest
 
 import corvane
 from conftest import example_input, same_bits
@@ -53,3 +54,41 @@ def test_the_variants_differ():
     # another thread's section would be seen.
     a, b = solve_all(example_input("building-frame"), VARIANTS[:2])
     assert not np.array_equal(a[1], b[1])
+
+
+def test_sweeps_in_threads_give_the_bits_of_single_solves():
+    data = example_input("building-frame")
+    alone = solve_all(data, VARIANTS)
+    found = [None] * 4
+
+    def work(t):
+        found[t] = corvane.Analysis(data).sweep(1, EI=VARIANTS, stations=21)
+
+    threads = [threading.Thread(target=work, args=(t,)) for t in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for sweep in found:
+        assert len(sweep) == len(VARIANTS)
+        for k, (nodes, members, stations) in enumerate(alone):
+            r = sweep[k]
+            assert same_bits(r.node_array, nodes) and same_bits(r.member_array, members)
+            assert same_bits(r.station_array, stations)
+            assert same_bits(sweep.members[k], members)
+
+
+def test_sweep_names_the_variant_that_stops():
+    a = corvane.Analysis(example_input("portal-frame"))
+    with pytest.raises(corvane.Stopped, match="zero pivot") as caught:
+        a.sweep(1, EI=[17547.6, 1000.0, 0.0, 5.0])
+    assert caught.value.variant == 2
+    # The checks of a sweep are those of a single solve.
+    b = corvane.Analysis(example_input("portal-frame"))
+    sweep = b.sweep(1, EI=[17547.6, 9000.0])
+    c = corvane.Analysis(example_input("portal-frame"))
+    c.set_section(1, EI=9000.0)
+    assert sweep[1].checks == c.solve().checks == sweep.checks(1)
+    assert sweep[1].diagram("M") == c.solve().diagram("M")  # the last variant's picture
+    with pytest.raises(ValueError, match="no results file"):
+        sweep[0].diagram("M")

@@ -1,8 +1,9 @@
-// Fuzz target: corvane-plot's reader of results files on arbitrary bytes, and what it draws
-// from every file it takes. The reader must take the file or refuse it with a PlotError naming
-// a line of it; a file it takes must draw every diagram and the page without a crash, a
-// sanitizer report or a number that is not finite in a picture (NaN or infinity would print
-// as "nan" or "inf", in the page's map of its picture as null); anything else is a fault.
+// Fuzz target: corvane-plot's readers on arbitrary bytes (a results file when they open with
+// "{", else a CG file), and what it draws from every file it takes. A reader must take the file
+// or refuse it with a PlotError naming a line of it; a results file it takes must draw every
+// diagram and the page, a CG file the wire-frame picture, without a crash, a sanitizer report
+// or a number that is not finite in a picture (NaN or infinity would print as "nan" or "inf",
+// in the page's map of its picture as null); anything else is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "plot/diagrams.h"
 #include "plot/html_page.h"
 #include "plot/plot_error.h"
+#include "plot/svg.h"
 #include "plot/results_file.h"
 
 namespace {
@@ -35,11 +37,38 @@ bool holds_non_finite(std::string_view doc) {
   return false;
 }
 
+/// Bytes that do not open with "{" are a CG file: read as the deformed wire frame alone (its
+/// nodes told from the numbering) and with itself as the initial one, and drawn each way.
+void wire_frames(std::string_view text) {
+  using namespace corvane::plot;
+  Wireframe w;
+  try {
+    w = parse_cg(text, "corvane_def.dat");
+  } catch (const PlotError& e) {
+    if (e.line < 1 || e.message.rfind("corvane_def.dat, line ", 0) != 0) std::abort();
+    return;
+  }
+  Picture alone;
+  alone.deformed = &w;
+  alone.nodes = count_nodes(w);
+  if (alone.nodes < 0 || static_cast<std::size_t>(alone.nodes) > w.vertices.size()) std::abort();
+  if (holds_non_finite(svg_document(alone))) std::abort();
+  Picture both = alone;
+  both.initial = &w;
+  both.nodes = static_cast<int>(w.vertices.size());
+  if (holds_non_finite(svg_document(both))) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvane::plot;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos ||
+      text[text.find_first_not_of(" \t\r\n")] != '{') {
+    wire_frames(text);
+    return 0;
+  }
   Results res;
   try {
     res = parse_results(text, "corvane_res.json");

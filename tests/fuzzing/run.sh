@@ -3,9 +3,10 @@
 # Usage: tests/fuzzing/run.sh [plot] [seconds] [processes] [libFuzzer flags...]   (defaults 90
 # and 1; later flags win, e.g. -max_len=32768 -use_value_profile=1)
 # Without "plot": the whole run of corvane on input files; seeds are every input file of the
-# end-to-end cases and examples, and the kept regressions. With "plot": corvane-plot's reader of
-# results files and its drawing; seeds are the results files in plot_seeds/ (real runs:
-# complete, stopped at each stage, not finite, both numberings) and the plot tests' fixture.
+# end-to-end cases and examples, and the kept regressions. With "plot": corvane-plot's readers of
+# results files and CG files and its drawing; seeds are the files in plot_seeds/ (real runs:
+# complete, stopped at each stage, not finite, both numberings; two CG files) and the plot
+# tests' fixture.
 # With more than one process the fuzzer runs in fork mode and goes on after a finding, so
 # that one session can find several faults. CORVANE_FUZZ_CORPUS names a folder that keeps
 # the corpus from one session to the next (default: a temporary folder, removed after).

@@ -69,11 +69,16 @@ TEST(ResultsStageLimits, MemoryStaysBoundedAtTheLargestStationCount) {
   // holds only a few members' texts at a time.
   TempDir dir;
   dir.write("corvane_inp.txt", frame(2, 3));
-  const ExeResult plain = run_executable(CORVANE_EXE, {"--batch"}, dir.path());
+  // Under AddressSanitizer the blocks the program frees are held in a quarantine of up to
+  // 256 MB, which is the sanitizer's memory, not the program's: it is kept small here.
+  const char* const script =
+      "cd \"$0\" && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8\" "
+      "exec \"$@\"";
+  const ExeResult plain = run_executable(CORVANE_EXE, {"--batch"}, dir.path(), "", "", script);
   ASSERT_EQ(0, plain.status) << plain.err;
   fs::remove(dir.file("corvane_out.txt"));
   const ExeResult top = run_executable(CORVANE_EXE, {"--batch", "--stations", "100000"},
-                                       dir.path());
+                                       dir.path(), "", "", script);
   ASSERT_EQ(0, top.status) << top.err;
   EXPECT_GT(fs::file_size(dir.file("corvane_res_stations.csv")), 100u << 20);
   const long above_kib = top.max_rss_kib - plain.max_rss_kib;
