@@ -75,6 +75,38 @@ class Results:
         self._json_text = json_text
         self._json_source = json_source
         self._frames = {}
+        self._state = None    # the load state: {"number", "title", "combination"}
+        self._states = [self]  # the results of every load state of the solve
+
+    # --- the load states
+
+    @property
+    def load_state(self):
+        """Which load state these are: (kind, number, title), kind "case" or "combination"."""
+        if self._state is None:
+            return ("case", 1, "")
+        s = self._state
+        return ("combination" if s["combination"] else "case", s["number"],
+                s["title"].decode("cp932", errors="replace"))
+
+    @property
+    def load_states(self):
+        """Every load state of the solve, as load_state gives it."""
+        return [r.load_state for r in self._states]
+
+    def _find(self, kind, number):
+        for r in self._states:
+            if r.load_state[:2] == (kind, number):
+                return r
+        raise KeyError("no %s %d in these results" % (kind, number))
+
+    def case(self, number):
+        """The results of load case ``number`` (1 is the loads of (LOAD))."""
+        return self._find("case", number)
+
+    def combination(self, number):
+        """The results of linear combination ``number`` of (COMBO)."""
+        return self._find("combination", number)
 
     @classmethod
     def _of_run(cls, run, info, stations, tables, warnings=None):

@@ -78,7 +78,7 @@ py::dict model_dict(const corvane::Model& m) {
   for (const corvane::LoadState& ls : m.STATES) {
     py::dict st;
     st["number"] = ls.number;
-    st["title"] = py::bytes(ls.title);
+    st["title"] = py::bytes(ls.title);  // Shift-JIS bytes as read
     st["combination"] = ls.combination();
     states.append(st);
   }
