@@ -111,8 +111,9 @@ class Results:
     @classmethod
     def _of_run(cls, run, info, stations, tables, warnings=None):
         t = tables
-        return cls(t["nodes"], t["members"], t["stations"], t["checks"], info,
-                   run.take_warnings() if warnings is None else warnings,
+        if warnings is None:
+            warnings = t["warnings"] if "warnings" in t else run.take_warnings()
+        return cls(t["nodes"], t["members"], t["stations"], t["checks"], info, warnings,
                    json_source=lambda: run.results_files(stations)["corvane_res.json"])
 
     # --- the tables
