@@ -6,7 +6,9 @@ import numpy as np
 import pytest
 
 import corvane
-from conftest import assert_same_results, same_bits
+import os
+
+from conftest import CASES, as_in_file, assert_same_results, console, same_bits
 
 L, w, q = 8.0, 12.0, 9.0
 
@@ -87,3 +89,32 @@ def test_an_envelope_lists_combinations_given_before_it():
         m.envelope([1])
     c = m.combination([(1.0, 1), (1.0, 2)])
     assert m.envelope([c]) == 2
+
+
+@pytest.mark.parametrize("source", ["case", "builder"])
+def test_state_and_envelope_tables_equal_the_console_files(source, tmp_path):
+    if source == "case":
+        data = open(os.path.join(CASES, "load-cases-pattern", "corvane_inp.txt"), "rb").read()
+        mine = corvane.Analysis(data).solve()
+    else:
+        m = two_spans()
+        m.case("sway").load(2, fx=5.0)
+        data = m.input_bytes()
+        mine = m.solve()
+    run = console(data, tmp=str(tmp_path))
+    assert run.status == 0, run.stderr
+    theirs = corvane.read_results(run.folder)
+    for name in ("state_nodes", "state_members"):
+        a, b = getattr(mine, name), getattr(theirs, name)
+        assert list(a.columns) == list(b.columns) and a.dtypes.equals(b.dtypes), name
+        assert a[["kind", "number"]].equals(b[["kind", "number"]]), name
+        floats = [c for c in a.columns if a[c].dtype == np.float64]
+        assert same_bits(a[floats].to_numpy(), b[floats].to_numpy()), name
+    for which in ("nodes", "members", "stations"):
+        assert mine.envelope_table(which).equals(theirs._frames["envelope_" + which])
+    # The checks of every state, as the results file gives them (without the tolerance).
+    for kind, number, _ in mine.load_states:
+        r = mine.case(number) if kind == "case" else mine.combination(number)
+        checks = dict(as_in_file(r.checks))
+        del checks["tolerance"]
+        assert checks == theirs.state_checks[(kind, number)]
