@@ -50,9 +50,21 @@ class Analysis:
         self._run.set_section(type, real_word(ea), real_word(ei))
 
     def solve(self, stations=11):
-        """Solves the model; returns its Results. A stop raises corvane.Stopped."""
-        return Results._of_run(self._run, self._info, stations,
-                               self._run.solve_tables(0, stations))
+        """Solves the model; returns the Results of case 1 (the loads of (LOAD)), whose
+        ``case(k)`` and ``combination(c)`` are those of the further cases and the linear
+        combinations. A stop raises corvane.Stopped."""
+        first = Results._of_run(self._run, self._info, stations,
+                                self._run.solve_tables(0, stations))
+        states = self._info["states"]
+        every = [first] + [Results._of_run(self._run, self._info, stations,
+                                           self._run.tables(k, stations), warnings=[])
+                           for k in range(1, len(states))]
+        for r, state in zip(every, states):
+            r._state = state
+            r._states = every
+            if r is not first:
+                r._json_source = None  # the results file holds case 1
+        return first
 
     def sweep(self, type, EA=None, EI=None, stations=11):
         """Solves one variant for each value of EA and/or EI of section type ``type`` (a

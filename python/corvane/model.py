@@ -38,7 +38,71 @@ def _integer_setting(name):
     return "I" <= name[0] <= "N"
 
 
-class Model:
+class LoadLines:
+    """The load lines of (LOAD), or of a further load case: kept in ``self.loads`` in the order
+    they are given (loads on one DOF add up in that order)."""
+
+    def load(self, node, fx=None, fy=None, mz=None):
+        """Nodal loads on a node: a force in +X, in +Y, a counter-clockwise moment."""
+        if self._model.numbering == "element":
+            raise ValueError("with numbering='element' loads are on equations: equation_load()")
+        for k, v in ((1, fx), (2, fy), (3, mz)):
+            if v is not None:
+                self.loads.append(("node", node, k, v))
+
+    def equation_load(self, equation, value):
+        """Element numbering: a load on an equation."""
+        self.loads.append(("neq", equation, value))
+
+    def distributed_load(self, member, q=None, qa=None, qb=None, p=None, pa=None, pb=None,
+                         axes="global"):
+        """A load along a beam member, linear from end A to end B: across (q, in global Y
+        per unit of the member's projection on X, or local y per unit length) and along
+        (p). ``q`` and ``p`` give uniform loads; ``axes`` "global" (GBL) or "local" (LCL)."""
+        if not self._model.beam:
+            raise ValueError("a truss takes nodal loads only")
+        key = {"global": "GBL", "GBL": "GBL", "local": "LCL", "LCL": "LCL"}[axes]
+        qa = q if qa is None else qa
+        qb = (q if q is not None else qa) if qb is None else qb
+        pa = p if pa is None else pa
+        pb = (p if p is not None else pa) if pb is None else pb
+        values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
+        self.loads.append(("ele", member, key, values))
+
+    def _axes(self, axes):
+        try:
+            return {"global": "G", "GBL": "G", "local": "", "LCL": ""}[axes]
+        except KeyError:
+            raise ValueError("axes is 'global' or 'local', not %r" % (axes,)) from None
+
+    def point_load(self, member, a, f1=0.0, f2=0.0, m=0.0, axes="local"):
+        """A concentrated force (f1, f2) and moment m on a beam member at distance a from end
+        A: in member axes (along, across) or, with axes="global", in X and Y (PNT=, PNTG=)."""
+        self.loads.append(("pnt", member, a, (f1, f2, m), self._axes(axes)))
+
+    def partial_load(self, member, a, b, q=None, qa=None, qb=None, p=None, pa=None, pb=None,
+                     axes="local"):
+        """A load from distance a to b along a beam member, linear from a to b: across (q) and
+        along (p) in member axes, or in global Y and X as distributed_load() takes them
+        (PAT=, PATG=)."""
+        qa = q if qa is None else qa
+        qb = (q if q is not None else qa) if qb is None else qb
+        pa = p if pa is None else pa
+        pb = (p if p is not None else pa) if pb is None else pb
+        values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
+        self.loads.append(("pat", member, a, b, values, self._axes(axes)))
+
+    def self_weight(self, gx=0.0, gy=-1.0):
+        """The members' own weight (the weights of weight()) times the factors gx, gy in X and
+        Y (GRAV=)."""
+        self.loads.append(("grav", gx, gy))
+
+    def settlement(self, node, dof, value):
+        """A prescribed displacement of a held DOF ("x", "y", "rz" or 1, 2, 3): DSP=."""
+        self.loads.append(("dsp", node, DOF_NAMES[dof] + 1, value))
+
+
+class Model(LoadLines):
     """A plane frame (``family="beam"``) or truss (``family="truss"``) model.
 
     Nodes, members and section types are numbered from 1 in the order they are added.
@@ -75,9 +139,16 @@ class Model:
         self.springs = []      # (SUPPORT): (node, DOF, stiffness)
         self.skews = []        # (SUPPORT): (node, degrees)
         self.weights = []      # (WEIGHT): (section type, weight per unit length)
+        self.cases = []        # (LCASE): the further load cases 2, 3, ... (LoadCase)
+        self.combinations = []  # (COMBO): ("LIN", [(factor, case), ...], title) or
+                                # ("ENV", [combination, ...], title), numbered from 1
         self.extra_sections = []  # lines of other sections after (LOAD), written as given
 
     # --- building
+
+    @property
+    def _model(self):
+        return self
 
     @property
     def beam(self):
@@ -169,68 +240,9 @@ class Model:
             raise ValueError("a member has %d DOFs" % (6 if self.beam else 4))
         self.equations_of[member] = numbers
 
-    def load(self, node, fx=None, fy=None, mz=None):
-        """Nodal loads on a node: a force in +X, in +Y, a counter-clockwise moment."""
-        if self.numbering == "element":
-            raise ValueError("with numbering='element' loads are on equations: equation_load()")
-        for k, v in ((1, fx), (2, fy), (3, mz)):
-            if v is not None:
-                self.loads.append(("node", node, k, v))
-
-    def equation_load(self, equation, value):
-        """Element numbering: a load on an equation."""
-        self.loads.append(("neq", equation, value))
-
-    def distributed_load(self, member, q=None, qa=None, qb=None, p=None, pa=None, pb=None,
-                         axes="global"):
-        """A load along a beam member, linear from end A to end B: across (q, in global Y
-        per unit of the member's projection on X, or local y per unit length) and along
-        (p). ``q`` and ``p`` give uniform loads; ``axes`` "global" (GBL) or "local" (LCL)."""
-        if not self.beam:
-            raise ValueError("a truss takes nodal loads only")
-        key = {"global": "GBL", "GBL": "GBL", "local": "LCL", "LCL": "LCL"}[axes]
-        qa = q if qa is None else qa
-        qb = (q if q is not None else qa) if qb is None else qb
-        pa = p if pa is None else pa
-        pb = (p if p is not None else pa) if pb is None else pb
-        values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
-        self.loads.append(("ele", member, key, values))
-
-    def _axes(self, axes):
-        try:
-            return {"global": "G", "GBL": "G", "local": "", "LCL": ""}[axes]
-        except KeyError:
-            raise ValueError("axes is 'global' or 'local', not %r" % (axes,)) from None
-
-    def point_load(self, member, a, f1=0.0, f2=0.0, m=0.0, axes="local"):
-        """A concentrated force (f1, f2) and moment m on a beam member at distance a from end
-        A: in member axes (along, across) or, with axes="global", in X and Y (PNT=, PNTG=)."""
-        self.loads.append(("pnt", member, a, (f1, f2, m), self._axes(axes)))
-
-    def partial_load(self, member, a, b, q=None, qa=None, qb=None, p=None, pa=None, pb=None,
-                     axes="local"):
-        """A load from distance a to b along a beam member, linear from a to b: across (q) and
-        along (p) in member axes, or in global Y and X as distributed_load() takes them
-        (PAT=, PATG=)."""
-        qa = q if qa is None else qa
-        qb = (q if q is not None else qa) if qb is None else qb
-        pa = p if pa is None else pa
-        pb = (p if p is not None else pa) if pb is None else pb
-        values = tuple(0.0 if v is None else v for v in (pa, qa, pb, qb))
-        self.loads.append(("pat", member, a, b, values, self._axes(axes)))
-
-    def self_weight(self, gx=0.0, gy=-1.0):
-        """The members' own weight (the weights of weight()) times the factors gx, gy in X and
-        Y (GRAV=)."""
-        self.loads.append(("grav", gx, gy))
-
     def weight(self, section, w):
         """The weight per unit length of a section type, for self_weight() ((WEIGHT))."""
         self.weights.append((section, w))
-
-    def settlement(self, node, dof, value):
-        """A prescribed displacement of a held DOF ("x", "y", "rz" or 1, 2, 3): DSP=."""
-        self.loads.append(("dsp", node, DOF_NAMES[dof] + 1, value))
 
     def release(self, member, a="", b=""):
         """Releases end forces of a member at end A and end B: each a code of three 0/1 for
@@ -252,6 +264,32 @@ class Model:
         turned X and Y."""
         self.skews.append((node, degrees))
 
+    def case(self, title=""):
+        """A further load case (2, 3, ...): returns it, to give its loads as to the model
+        (``case.load(...)``, ``case.distributed_load(...)``, ...). (LOAD) is case 1."""
+        c = LoadCase(self, len(self.cases) + 2, title)
+        self.cases.append(c)
+        return c
+
+    def combination(self, terms, title=""):
+        """A linear combination of cases: ``terms`` pairs (factor, case number), summed in
+        their order. Returns its number (combinations and envelopes count together)."""
+        terms = [(f, int(c)) for f, c in terms]
+        if not terms:
+            raise ValueError("a combination needs at least one term")
+        self.combinations.append(("LIN", terms, title))
+        return len(self.combinations)
+
+    def envelope(self, combinations, title=""):
+        """The envelope of linear combinations (by number); returns its number."""
+        combinations = [int(c) for c in combinations]
+        for c in combinations:
+            if not 1 <= c <= len(self.combinations) or self.combinations[c - 1][0] != "LIN":
+                raise ValueError("an envelope lists linear combinations given before it, "
+                                 "not %r" % c)
+        self.combinations.append(("ENV", combinations, title))
+        return len(self.combinations)
+
     # --- the input text
 
     def _system_lines(self):
@@ -265,9 +303,9 @@ class Model:
             out.append("%-7s = %s" % (name, word))
         return out
 
-    def _load_lines(self):
+    def _load_lines(self, loads):
         out = []
-        for load in self.loads:
+        for load in loads:
             if load[0] == "node":
                 _, n, k, v = load
                 out.append("NODE= %d : %d : %s" % (n, k, real_word(v)))
@@ -327,7 +365,7 @@ class Model:
                 lines.append("ELE= %d : %s" % (e, " ".join(map(str, self.equations_of[e]))))
         else:
             lines += ["NODE= %d : %s" % (n, code) for n, code in self.dof]
-        lines += ["END", "(LOAD)"] + self._load_lines() + ["END"]
+        lines += ["END", "(LOAD)"] + self._load_lines(self.loads) + ["END"]
         if self.releases:
             lines += ["(RELEASE)"] + ["ELE= %d : %s %s" % r for r in self.releases] + ["END"]
         if self.springs or self.skews:
@@ -338,6 +376,21 @@ class Model:
         if self.weights:
             lines += ["(WEIGHT)"] + ["TYP= %d : %s" % (t, real_word(w)) for t, w in self.weights]
             lines += ["END"]
+        if self.cases:
+            lines.append("(LCASE)")
+            for c in self.cases:
+                lines.append("CASE= %d" % c.number + (" : " + c.title if c.title else ""))
+                lines += self._load_lines(c.loads)
+            lines.append("END")
+        if self.combinations:
+            lines.append("(COMBO)")
+            for k, (kind, terms, title) in enumerate(self.combinations, 1):
+                if kind == "LIN":
+                    body = "  ".join("%s %d" % (real_word(f), c) for f, c in terms)
+                else:
+                    body = " ".join(str(c) for c in terms)
+                lines.append("%s= %d : %s" % (kind, k, body) + (" : " + title if title else ""))
+            lines.append("END")
         lines += list(self.extra_sections)
         lines.append("(QUIT)")
         for line in lines:
@@ -385,6 +438,22 @@ class Model:
         return "<corvane.Model %s: %d nodes, %d members, %d section types, %d load lines>" % (
             "beam" if self.beam else "truss", len(self.nodes), len(self.members),
             len(self.sections), len(self.loads))
+
+
+class LoadCase(LoadLines):
+    """A further load case of a model: its number, title and load lines."""
+
+    def __init__(self, model, number, title=""):
+        if "END" in title or "!" in title:
+            raise ValueError("a case title holds neither END nor '!'")
+        self._model = model
+        self.number = number
+        self.title = title
+        self.loads = []
+
+    def __repr__(self):
+        return "<corvane.LoadCase %d %r: %d load lines>" % (self.number, self.title,
+                                                          len(self.loads))
 
 
 def read_input(path):
@@ -500,39 +569,38 @@ def _parse(text):
             code, _ = words.field_after(line, ":")
             m.dof.append((_core.read_int(first), code))
 
-    def values(line, end, count):
+    def reals(line, end, count):
         out = []
         for _ in range(count):
             w, end = words.word_from(line, end)
             out.append(real(w))
         return tuple(out)
 
-    for raw in section("(LOAD)"):
-        line = words.columns(raw)
+    def load_line(line, target):
         key = keyword(line)
         plain = "ELE" in line or "NODE" in line or "NEQ" in line
         if not plain and key in ("PNT=", "PNTG="):
             e, _ = words.field_after(line, "=")
             a, end = words.field_after(line, ":")
             rest = words.blank_through(line, end)
-            m.loads.append(("pnt", _core.read_int(e), real(a),
-                            values(rest, rest.find(":") + 1, 3), "G" if key == "PNTG=" else ""))
+            target.append(("pnt", _core.read_int(e), real(a),
+                            reals(rest, rest.find(":") + 1, 3), "G" if key == "PNTG=" else ""))
         elif not plain and key in ("PAT=", "PATG="):
             e, _ = words.field_after(line, "=")
             a, end = words.field_after(line, ":")
             b, end = words.word_from(line, end)
             rest = words.blank_through(line, end)
-            m.loads.append(("pat", _core.read_int(e), real(a), real(b),
-                            values(rest, rest.find(":") + 1, 4), "G" if key == "PATG=" else ""))
+            target.append(("pat", _core.read_int(e), real(a), real(b),
+                            reals(rest, rest.find(":") + 1, 4), "G" if key == "PATG=" else ""))
         elif not plain and key == "GRAV=":
             gx, end = words.field_after(line, "=")
             gy, _ = words.word_from(line, end)
-            m.loads.append(("grav", real(gx), real(gy)))
+            target.append(("grav", real(gx), real(gy)))
         elif not plain and key == "DSP=":
             n, _ = words.field_after(line, "=")
             k, end = words.field_after(line, ":")
             v, _ = words.field_after(words.blank_through(line, end), ":")
-            m.loads.append(("dsp", _core.read_int(n), _core.read_int(k), real(v)))
+            target.append(("dsp", _core.read_int(n), _core.read_int(k), real(v)))
         elif "ELE" in line:
             key = "GBL" if "GBL" in line else "LCL"
             e, _ = words.field_after(line, "=")
@@ -541,28 +609,58 @@ def _parse(text):
             for _ in range(4):
                 w, end = words.word_from(line, end)
                 values.append(real(w))
-            m.loads.append(("ele", _core.read_int(e), key, tuple(values)))
+            target.append(("ele", _core.read_int(e), key, tuple(values)))
         elif "NEQ" in line:
             i, _ = words.field_after(line, "=")
             v, _ = words.field_after(line, ":")
-            m.loads.append(("neq", _core.read_int(i), real(v)))
+            target.append(("neq", _core.read_int(i), real(v)))
         else:
             n, _ = words.field_after(line, "=")
             k, end = words.field_after(line, ":")
             v, _ = words.field_after(words.blank_through(line, end), ":")
-            m.loads.append(("node", _core.read_int(n), _core.read_int(k), real(v)))
+            target.append(("node", _core.read_int(n), _core.read_int(k), real(v)))
+
+    for raw in section("(LOAD)"):
+        load_line(words.columns(raw), m.loads)
 
     # The sections after (LOAD) that the model holds, and any other up to (QUIT) as written.
     for raw in lines:
         line = words.columns(raw)
         if "(QUIT)" in line:
             break
-        header = next((h for h in ("(RELEASE)", "(SUPPORT)", "(WEIGHT)") if h in line), None)
+        header = next((h for h in ("(RELEASE)", "(SUPPORT)", "(WEIGHT)", "(LCASE)", "(COMBO)")
+                       if h in line), None)
         if header is None:
             m.extra_sections.append(raw)
             continue
         for body in lines:
             body = words.columns(body)
+            if header in ("(LCASE)", "(COMBO)"):
+                if body.split()[:1] == ["END"]:  # a line whose first word is END
+                    break
+                if header == "(LCASE)":
+                    if keyword(body) == "CASE=":
+                        c = LoadCase.__new__(LoadCase)
+                        c._model, c.loads = m, []
+                        n, _ = words.field_after(body, "=")
+                        c.number = _core.read_int(n)
+                        c.title = body[body.find(":") + 1:].strip() if ":" in body else ""
+                        m.cases.append(c)
+                    else:
+                        load_line(body, m.cases[-1].loads)
+                    continue
+                kind = keyword(body)[:-1]
+                first = body.find(":")
+                second = body.find(":", first + 1)
+                inner = body[first + 1:second if second >= 0 else len(body)].split()
+                title = body[second + 1:].strip() if second >= 0 else ""
+                if kind == "LIN":
+                    terms = [(real(inner[i]), _core.read_int(inner[i + 1]))
+                             for i in range(0, len(inner), 2)]
+                else:
+                    terms = [_core.read_int(w) for w in inner]
+                m.combinations.append((kind, terms, title))
+                continue
             if "END" in body:
                 break
             n, _ = words.field_after(body, "=")

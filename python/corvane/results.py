@@ -6,6 +6,7 @@ are pandas DataFrames with exactly the columns of corvane_res_nodes.csv, _member
 _stations.csv; behind them are numpy arrays of float64 (an empty field is NaN).
 """
 
+import io
 import json
 import os
 
@@ -21,6 +22,36 @@ _INTEGER_COLUMNS = {"node", "element", "node_a", "node_b", "section_type"}
 _NULLABLE_COLUMNS = {"eq_x", "eq_y", "eq_rz"}  # empty in the element form of the numbering
 FILES = {"nodes": "corvane_res_nodes.csv", "members": "corvane_res_members.csv",
          "stations": "corvane_res_stations.csv", "json": "corvane_res.json"}
+# The tables of a model with further load states: every case and combination, and every
+# envelope (the console program writes the files that corvane_res.json's "state_files" name).
+STATE_FILES = {"state_nodes": "corvane_res_state_nodes.csv",
+               "state_members": "corvane_res_state_members.csv",
+               "state_stations": "corvane_res_state_stations.csv",
+               "envelope_nodes": "corvane_res_envelope_nodes.csv",
+               "envelope_members": "corvane_res_envelope_members.csv",
+               "envelope_stations": "corvane_res_envelope_stations.csv"}
+STATE_NODE_COLUMNS = ["kind", "number", "node", "ux", "uy", "rz", "reaction_fx", "reaction_fy",
+                      "reaction_mz"]
+STATE_MEMBER_COLUMNS = ["kind", "number", "element", "global_fx_a", "global_fy_a", "global_mz_a",
+                        "global_fx_b", "global_fy_b", "global_mz_b", "N_max", "N_min", "V_max",
+                        "V_min", "M_max", "M_min", "deflection_max", "deflection_min"]
+_KEY_COLUMNS = {"kind": object, "number": "int64", "node": "int64", "element": "int64",
+                "envelope": "int64"}
+
+
+def _read_state_table(text_or_path):
+    """A table of the further load states, its key columns typed, every other float64
+    (read in round-trip precision; a "_by" column, which names a combination, as int64)."""
+    source = io.StringIO(text_or_path) if "\n" in text_or_path else text_or_path
+    frame = pd.read_csv(source, dtype=str, keep_default_na=False)
+    for c in frame.columns:
+        if c in _KEY_COLUMNS:
+            frame[c] = frame[c].astype(_KEY_COLUMNS[c])
+        elif c.endswith("_by"):
+            frame[c] = pd.to_numeric(frame[c].replace("", None)).astype("Int64")
+        else:
+            frame[c] = [float(v) if v != "" else np.nan for v in frame[c]]
+    return frame
 
 
 def _frame(array, columns):
@@ -75,13 +106,103 @@ class Results:
         self._json_text = json_text
         self._json_source = json_source
         self._frames = {}
+        self._state_files = None  # the texts of the further states' files, by name
+        self._all_files = None    # the source of every results file's text
+        self._state = None    # the load state: {"number", "title", "combination"}
+        self._states = [self]  # the results of every load state of the solve
+
+    # --- the load states
+
+    @property
+    def load_state(self):
+        """Which load state these are: (kind, number, title), kind "case" or "combination"."""
+        if self._state is None:
+            return ("case", 1, "")
+        s = self._state
+        return ("combination" if s["combination"] else "case", s["number"],
+                s["title"].decode("cp932", errors="replace"))
+
+    @property
+    def load_states(self):
+        """Every load state of the solve, as load_state gives it."""
+        return [r.load_state for r in self._states]
+
+    def _find(self, kind, number):
+        for r in self._states:
+            if r.load_state[:2] == (kind, number):
+                return r
+        raise KeyError("no %s %d in these results" % (kind, number))
+
+    @property
+    def state_nodes(self):
+        """Every load state's node displacements and reactions, the columns of
+        corvane_res_state_nodes.csv (a model with further cases or combinations)."""
+        return self._state_table("state_nodes", STATE_NODE_COLUMNS, "node_array",
+                                 NODE_COLUMNS)
+
+    @property
+    def state_members(self):
+        """Every load state's member end forces and extremes, the columns of
+        corvane_res_state_members.csv."""
+        return self._state_table("state_members", STATE_MEMBER_COLUMNS, "member_array",
+                                 MEMBER_COLUMNS)
+
+    def _state_table(self, name, columns, array, all_columns):
+        if name in self._frames:
+            return self._frames[name]
+        if self._state is None:
+            raise ValueError("these results have no further load states")
+        picks = [all_columns.index(c) for c in columns[2:]]
+        parts = []
+        for r in self._states:
+            kind, number, _ = r.load_state
+            values = getattr(r, array)[:, picks]
+            part = pd.DataFrame(values, columns=columns[2:])
+            part.insert(0, "number", number)
+            part.insert(0, "kind", kind)
+            parts.append(part)
+        frame = pd.concat(parts, ignore_index=True)
+        frame[columns[2]] = frame[columns[2]].astype("int64")
+        if columns[2] == "element":  # the members' file goes member by member
+            frame = frame.sort_values("element", kind="stable").reset_index(drop=True)
+        self._frames[name] = frame
+        return frame
+
+    def envelope_table(self, which="members"):
+        """The envelopes' table of "nodes", "members" or "stations": the columns of
+        corvane_res_envelope_<which>.csv, from the results files."""
+        name = "envelope_" + which
+        if name not in self._frames:
+            files = self._state_texts()
+            if STATE_FILES[name] not in files:
+                raise ValueError("these results have no envelope")
+            self._frames[name] = _read_state_table(files[STATE_FILES[name]])
+        return self._frames[name]
+
+    def _state_texts(self):
+        if self._state_files is None:
+            if self._json_source is None:
+                raise ValueError("these results have no results files")
+            self._state_files = {k: v.decode("utf-8") for k, v in self._all_files().items()}
+        return self._state_files
+
+    def case(self, number):
+        """The results of load case ``number`` (1 is the loads of (LOAD))."""
+        return self._find("case", number)
+
+    def combination(self, number):
+        """The results of linear combination ``number`` of (COMBO)."""
+        return self._find("combination", number)
 
     @classmethod
     def _of_run(cls, run, info, stations, tables, warnings=None):
         t = tables
-        return cls(t["nodes"], t["members"], t["stations"], t["checks"], info,
-                   run.take_warnings() if warnings is None else warnings,
-                   json_source=lambda: run.results_files(stations)["corvane_res.json"])
+        if warnings is None:
+            warnings = t["warnings"] if "warnings" in t else run.take_warnings()
+        r = cls(t["nodes"], t["members"], t["stations"], t["checks"], info, warnings,
+                json_source=lambda: run.results_files(stations)["corvane_res.json"])
+        r._all_files = lambda: run.results_files(stations)
+        return r
 
     # --- the tables
 
@@ -176,8 +297,14 @@ def read_results(folder="."):
         text = f.read()
     doc = json.loads(text)
     model = doc.get("model") or {}
-    return Results(_read_table(path["nodes"], NODE_COLUMNS),
-                   _read_table(path["members"], MEMBER_COLUMNS),
-                   _read_table(path["stations"], STATION_COLUMNS),
-                   doc.get("checks"), model, json_text=text, status=doc.get("status"),
-                   stop_reason=doc.get("stop_reason"))
+    r = Results(_read_table(path["nodes"], NODE_COLUMNS),
+                _read_table(path["members"], MEMBER_COLUMNS),
+                _read_table(path["stations"], STATION_COLUMNS),
+                doc.get("checks"), model, json_text=text, status=doc.get("status"),
+                stop_reason=doc.get("stop_reason"))
+    # The further load states' tables, as the files name them.
+    names = {v: k for k, v in STATE_FILES.items()}
+    for file in doc.get("state_files") or []:
+        r._frames[names[file]] = _read_state_table(os.path.join(folder, file))
+    r.state_checks = {(s["kind"], s["number"]): s["checks"] for s in doc.get("load_states") or []}
+    return r

@@ -78,7 +78,7 @@ py::dict model_dict(const corvane::Model& m) {
   for (const corvane::LoadState& ls : m.STATES) {
     py::dict st;
     st["number"] = ls.number;
-    st["title"] = py::bytes(ls.title);
+    st["title"] = py::bytes(ls.title);  // Shift-JIS bytes as read
     st["combination"] = ls.combination();
     states.append(st);
   }
@@ -144,7 +144,8 @@ PYBIND11_MODULE(_core, mod) {
       .def(
           "set_section",
           [](Run& r, int type, const std::string& ea, const std::string& ei) {
-            py::gil_scoped_release free;
+            // A fraction of a microsecond: handing the GIL to another thread and taking it
+            // back would cost more than the work.
             const std::lock_guard<std::mutex> hold(r.busy);
             r.run->set_section(type, ea, ei);
           },
@@ -176,16 +177,20 @@ PYBIND11_MODULE(_core, mod) {
           [](Run& r, std::size_t state, int stations) {
             // The solve and the tables in one stretch without the GIL.
             corvane::ResultTables t;
+            std::vector<std::string> warnings;
             {
               py::gil_scoped_release free;
               const std::lock_guard<std::mutex> hold(r.busy);
               r.run->solve();
               t = r.run->tables(state, stations);
+              warnings = r.run->take_warnings();
             }
-            return tables_dict(std::move(t));
+            py::dict d = tables_dict(std::move(t));
+            d["warnings"] = warnings;
+            return d;
           },
           py::arg("state") = 0, py::arg("stations") = 11,
-          "solve() and tables() at once.")
+          "solve(), tables() and take_warnings() at once.")
       .def(
           "sweep",
           [](Run& r, int type, const std::vector<std::string>& ea,

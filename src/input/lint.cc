@@ -151,10 +151,21 @@ class Walk {
   /// (SYSTEM) that it names and that no line has set, with the line of an unknown keyword
   /// spelt like it. Call after run().
   std::string cause_of(const std::string& stop) const {
-    for (const char* count : {"MENTS", "NODES", "NSECTS"}) {
-      const int value = count[0] == 'M' ? m_.MENTS : count[1] == 'O' ? m_.NODES : m_.NSECTS;
+    struct Count {
+      const char* name;
+      int value;
+      const char* kind;  // the start of a range stop about it
+    };
+    const Count counts[] = {{"MENTS", m_.MENTS, "(ELE) section: element "},
+                            {"NODES", m_.NODES, "(ELE) section: node "},
+                            {"NSECTS", m_.NSECTS, "(ELE) section: section type "}};
+    for (const auto& [count, value, kind] : counts) {
       const std::string named = std::string(count) + " = " + std::to_string(value);
-      if (stop.find(named) == std::string::npos || set_.count(count) != 0) continue;
+      const bool in_range_stop = stop.rfind(kind, 0) == 0 &&
+                                 stop.find(" is not in 1 ... " + std::to_string(value)) !=
+                                     std::string::npos;
+      if (set_.count(count) != 0) continue;
+      if (stop.find(named) == std::string::npos && !in_range_stop) continue;
       const Unknown* like = nullptr;
       std::size_t nearest = 3;  // at most two letters apart
       for (const Unknown& u : unknown_) {

@@ -156,7 +156,7 @@ class FileChannel : public Channel, public HeldOutput {
   std::string pending_;  // bytes not yet handed to the file: whole blocks, then the open block's
   std::size_t block_start_ = 0;    // where the open block's bytes start in pending_ (or the next)
   std::vector<std::size_t> ends_;  // the ends of the whole blocks in pending_
-  std::size_t since_write_ = 0;    // bytes of the block since a channel writing every 64 KiB would write
+  std::size_t since_write_ = 0;    // the block's bytes since a plain channel's last 64 KiB write
   off_t block_written_ = 0;  // bytes handed to the file since the open
   bool gather_ = false;
   std::int64_t room_ = 0;  // bytes the file is sure to take (0 for a channel that holds nothing)

@@ -60,6 +60,7 @@ struct Session {
   bool output_failed = false;
   std::string stop_message;  // the console record that says why the run stopped
   int results_stations = 0;  // the results files are asked for with so many stations; 0: not
+  bool results_state_stations = false;  // and every station of every further load state
 
   // The bytes of the input file as read_input read them, kept when `keep_input` is set before
   // it runs: the check of the input that a later stage makes walks these bytes, not the file,

@@ -50,6 +50,13 @@ bool set_stations(Options& o, std::string_view n) {
   return true;
 }
 
+// --all-states asks for the results files too.
+bool set_all_states(Options& o, std::string_view) {
+  o.all_states = true;
+  o.results = true;
+  return true;
+}
+
 const Option kOptions[] = {
     {"--help", "-h", "", "print this text and end", "", set<&Options::help>},
     {"--version", "", "", "print the version and end", "", set<&Options::version>},
@@ -69,6 +76,9 @@ const Option kOptions[] = {
      set<&Options::reorder>},
     {"--stations", "", "N", "N stations along each beam in the results (11 to 100000; --results)",
      "a whole number from 11 to 100000", set_stations},
+    {"--all-states", "", "",
+     "also every station of every further load case and combination (--results)", "",
+     set_all_states},
 };
 
 const Option* find_option(std::string_view name) {

@@ -19,6 +19,7 @@ struct Options {
   bool replace = false;  // --replace: remove the output files of an earlier run first
   bool reorder = false;  // --reorder: eliminate the equations in a profile-reducing order
   int stations = 11;     // --stations N: equally spaced stations per beam in them (and --results)
+  bool all_states = false;  // --all-states: every station of every load state (and --results)
   /// -C DIR: the folder to run in; a later relative -C is taken within the earlier one.
   /// Empty when not given.
   std::string folder;

@@ -205,6 +205,7 @@ int run_program(Platform& io, const Options& options) {
     // walks the bytes the run read.
     s.keep_input = true;
     if (options.results) s.results_stations = options.stations;
+    s.results_state_stations = options.all_states;
     try {
       s.con.list({"***************************************************"});
       s.con.list({"  <corvane> Ver 18August2008 for 2D Frame Structures"});

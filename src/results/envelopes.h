@@ -57,6 +57,9 @@ struct MemberEnvelope {
 /// with `grid` equally spaced stations as member_result places them; `scratch` is reused.
 void member_envelope(const Model& m, const std::vector<const LoadState*>& states, int e,
                      int grid, MemberEnvelope& out, MemberResult& scratch);
+/// The same from the member's results of each combination, `numbers` their numbers.
+void member_envelope(const Model& m, const std::vector<const MemberResult*>& results,
+                     const std::vector<int>& numbers, int grid, MemberEnvelope& out);
 
 /// The bounds of the reactions of every restrained slot and of the displacements of every
 /// slot of every node, NODES × 3 each, over the combinations `states`; `restrained` marks

@@ -26,11 +26,15 @@
 #include "results/numbers.h"
 #include "results/output_file.h"
 #include "results/reactions.h"
+#include "results/state_results.h"
 
 namespace corvane {
 
 std::string existing_results_file(const Platform& io) {
-  return first_existing(io, {kResultsJson, kResultsNodes, kResultsMembers, kResultsStations});
+  return first_existing(io, {kResultsJson, kResultsNodes, kResultsMembers, kResultsStations,
+                             kResultsStateNodes, kResultsStateMembers, kResultsStateStations,
+                             kResultsEnvelopeNodes, kResultsEnvelopeMembers,
+                             kResultsEnvelopeStations});
 }
 
 namespace {
@@ -826,6 +830,14 @@ void write_results(Session& s, int stations, const Stop* stop) {
     t += found.empty() ? "],\n" : "\n  ],\n";
   }
 
+  // The further load states and envelopes, in tables of their own, summed up here.
+  std::optional<StateFiles> further;
+  std::vector<std::string> missed;
+  if (forces && has_further_states(m)) {
+    further.emplace(s.io, s.results_state_stations);
+    missed = further->write(s, stations, t);
+  }
+
   t += "  \"checks\":";
   if (!forces) {
     t += "null\n}\n";
@@ -865,11 +877,21 @@ void write_results(Session& s, int stations, const Stop* stop) {
       s.io.error_line(line);
     }
   }
+  if (!missed.empty()) {
+    std::string line = "corvane: warning: the results of ";
+    for (std::size_t i = 0; i < missed.size(); ++i) line += (i > 0 ? ", " : "") + missed[i];
+    line += " miss their checks; see \"load_states\" in corvane_res.json";
+    s.io.error_line(line);
+  }
 
   // The tables take their names first and the JSON file last, so that a JSON file in the
   // folder means four complete files; when one of them cannot be completed, those named
   // before it are taken back and the run leaves no results file.
-  OutputFile* const files[] = {&w.nodes, &w.members, &w.stations, &w.json};
+  std::vector<OutputFile*> files = {&w.nodes, &w.members, &w.stations};
+  if (further) {
+    for (OutputFile* f : further->files()) files.push_back(f);
+  }
+  files.push_back(&w.json);
   // Results are named only beside the report this run made: where its name now holds
   // another file (another run's, or none), the results would describe a report that is
   // not there.

@@ -216,9 +216,13 @@ void choose_order(Model& m) {
 
 NumberingCost numbering_cost(const Model& m) {
   NumberingCost c;
-  c.numbering = order_cost(m, {});
-  if (!(c.numbering.terms > kTermsPerSecond)) return c;
-  c.reordered = order_cost(m, profile_order(m));
+  try {
+    c.numbering = order_cost(m, {});
+    if (!(c.numbering.terms > kTermsPerSecond)) return c;
+    c.reordered = order_cost(m, profile_order(m));
+  } catch (const std::bad_alloc&) {
+    return c;  // no room to form the order: the run itself does not need it
+  }
   c.worth = c.numbering.entries > 4 * c.reordered.entries;
   return c;
 }

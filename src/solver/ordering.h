@@ -52,7 +52,8 @@ inline constexpr double kTermsPerSecond = 1.0e10;
 /// What the numbering of the equations costs against the profile-reducing order, when that
 /// is worth saying: the numbering's profile more than 4 times the order's, and its
 /// decomposition more than about a second. `worth` is false otherwise (and always when
-/// there are few terms; the order is then not even formed).
+/// there are few terms, the order then not even formed, or when there is no memory to form
+/// it).
 struct NumberingCost {
   bool worth = false;
   OrderCost numbering;

@@ -252,7 +252,7 @@ TEST(Check, TheExamplesHaveNoFindings) {
     EXPECT_EQ("no findings in corvane_inp.txt\n", got.out) << e.path();
     EXPECT_EQ(0, got.status) << e.path();
   }
-  EXPECT_EQ(6, seen);
+  EXPECT_EQ(7, seen);
 }
 
 // An input the run stops at, or that ends early, lists the findings of the lines before the
@@ -287,7 +287,18 @@ TEST(Check, AStopOrAnEarlyEndListsTheFindingsBeforeIt) {
        [](ModelText& t) { t.system.replace(t.system.find("NSECTS = 1\n"), 11, ""); }, 1,
        "no findings in corvane_inp.txt before line 16, where the run stops\n",
        "corvane: stopped: (ELE) section: section type 1 is not in 1 ... 0, at line 16 of "
-       "corvane_inp.txt: \"ELE= 1 : 1 2 : 1\"\n"},
+       "corvane_inp.txt: \"ELE= 1 : 1 2 : 1\"; NSECTS = 0: no line of (SYSTEM) sets NSECTS\n"},
+      {"a count of nodes misspelt, met at an element's node",
+       [](ModelText& t) {
+         t.system.replace(t.system.find("NODES = 3"), 9, "nodes = 3");
+         t.node = "(NODE)\nEND\n";
+       },
+       1,
+       "corvane_inp.txt:8: (SYSTEM) has no keyword nodes: the line sets nothing (keywords are "
+       "written in capitals): \"nodes = 3\"\n"
+       "1 finding in corvane_inp.txt before line 14, where the run stops\n",
+       "corvane: stopped: (ELE) section: node 1 is not in 1 ... 0, at line 14 of corvane_inp.txt: "
+       "\"ELE= 1 : 1 2 : 1\"; NODES = 0: line 8 \"nodes = 3\" sets no keyword\n"},
       {"an END forgotten after two findings",
        [](ModelText& t) {
          t.node.replace(t.node.find("4.0  3.0"), 8, "4.0  3.0 m");

@@ -305,8 +305,12 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
 
   const fs::path exp = dir / "expected";
   std::map<std::string, std::string> made = made_files(work, given);
+  // The tables of further load states and envelopes come only with an input that has them.
   const char* const results[] = {"corvane_res.json", "corvane_res_nodes.csv",
-                                 "corvane_res_members.csv", "corvane_res_stations.csv"};
+                                 "corvane_res_members.csv", "corvane_res_stations.csv",
+                                 "corvane_res_state_nodes.csv", "corvane_res_state_members.csv",
+                                 "corvane_res_envelope_nodes.csv", "corvane_res_envelope_members.csv",
+                                 "corvane_res_envelope_stations.csv"};
   int written = 0;
   for (const char* name : results) written += static_cast<int>(made.erase(name));
   std::map<std::string, std::string> want_files;
@@ -345,8 +349,9 @@ TEST_P(ResultsCases, SpecifiedOutputsAreTheSameBytes) {
     EXPECT_EQ(0, written) << "results without a report of their own run";
   } else {
     EXPECT_EQ(want_status, o.status) << o.err;
-    ASSERT_EQ(4, written);
     const std::string json = slurp(work / "corvane_res.json");
+    // Four files, and five more for an input with further load states.
+    ASSERT_EQ(json.find("\"load_states\"") != std::string::npos ? 9 : 4, written);
     // Status 1 is a stop, or a complete analysis whose values are not all finite.
     const bool complete = json.find("\"status\":\"complete\"") != std::string::npos;
     if (want_status == 0) EXPECT_TRUE(complete);

@@ -50,7 +50,7 @@ TEST(CommandLine, UnknownArgumentsAreRefused) {
     EXPECT_EQ(2, r.status) << why;
     EXPECT_EQ("corvane: " + why +
                   "\nusage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR]"
-                  " [--results] [--replace] [--reorder] [--stations N]\n",
+                  " [--results] [--replace] [--reorder] [--stations N] [--all-states]\n",
               r.err);
     EXPECT_EQ("", r.out);
   }

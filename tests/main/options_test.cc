@@ -114,14 +114,14 @@ TEST(Options, ResultsAndTheirStations) {
 TEST(Options, UsageAndHelpNameEveryOption) {
   EXPECT_EQ(
       "usage: corvane [-h | --help] [--version] [--batch] [--check] [-C DIR] [--results]"
-      " [--replace] [--reorder] [--stations N]",
+      " [--replace] [--reorder] [--stations N] [--all-states]",
       usage_line());
   const std::string help = help_text();
   EXPECT_EQ(0u, help.rfind(usage_line() + "\n", 0));
   for (const char* line : {"\n  -h, --help      ", "\n  --version       ", "\n  --batch         ",
                            "\n  --check         ", "\n  -C DIR          ", "\n  --results       ",
                            "\n  --replace       ", "\n  --reorder       ",
-                           "\n  --stations N    "}) {
+                           "\n  --stations N    ", "\n  --all-states    "}) {
     EXPECT_NE(std::string::npos, help.find(line)) << line;
   }
   EXPECT_EQ('\n', help.back());

@@ -91,6 +91,100 @@ def check_tables(folder, doc, where):
     return problems
 
 
+def check_state_tables(folder, doc, where):
+    """For an input with further load states: their tables have a row per state and node,
+    state and element, envelope and node, envelope and element, envelope and station; case
+    1's rows hold the very numbers of the nodes and members tables; every envelope bound is
+    its combination's value and at least (most) the other combinations' values."""
+    problems = []
+
+    def expect(cond, what):
+        if not cond:
+            problems.append(f"{where}: {what}")
+
+    states, envelopes = doc.get("load_states"), doc.get("envelopes")
+    if states is None:
+        for name in ("corvane_res_state_nodes.csv", "corvane_res_state_members.csv"):
+            expect(not os.path.exists(os.path.join(folder, name)), f"{name} without load states")
+        return problems
+
+    def table(name):
+        with open(os.path.join(folder, name), newline="") as f:
+            return list(csv.DictReader(f))
+
+    nodes, members = table("corvane_res_nodes.csv"), table("corvane_res_members.csv")
+    state_nodes, state_members = table("corvane_res_state_nodes.csv"), table("corvane_res_state_members.csv")
+    expect(len(state_nodes) == len(states) * len(nodes), "one state_nodes row per state and node")
+    expect(len(state_members) == len(states) * len(members), "one state_members row per state and element")
+    for row, n in zip((r for r in state_nodes if r["kind"] == "case" and r["number"] == "1"), nodes):
+        for key in ("ux", "uy", "rz", "reaction_fx", "reaction_fy", "reaction_mz"):
+            expect(same(number(row[key]), number(n[key])), f"case 1 node {n['node']} {key}")
+    for row, e in zip((r for r in state_members if r["kind"] == "case" and r["number"] == "1"), members):
+        for key in row:
+            if key not in ("kind", "number"):
+                expect(same(number(row[key]), number(e[key])), f"case 1 element {e['element']} {key}")
+    # A combination's values by element, for the envelopes.
+    by = {(int(r["number"]), int(r["element"])): r for r in state_members if r["kind"] == "combination"}
+    env_members = table("corvane_res_envelope_members.csv")
+    expect(len(env_members) == len(envelopes) * len(members), "one envelope_members row per envelope and element")
+    for row in env_members:
+        v = next(v for v in envelopes if v["number"] == int(row["envelope"]))
+        e = int(row["element"])
+        for key in ("global_fx_a", "global_fy_a", "global_mz_a", "global_fx_b", "global_fy_b", "global_mz_b",
+                    "N", "V", "M", "deflection"):
+            if row[key + "_max"] == "":
+                continue
+            top, low = number(row[key + "_max"]), number(row[key + "_min"])
+            mine = [number(by[(c, e)][key if key.startswith("global") else key + "_max"]) for c in v["combinations"]]
+            mins = [number(by[(c, e)][key if key.startswith("global") else key + "_min"]) for c in v["combinations"]]
+            expect(top == max(mine) and low == min(mins), f"envelope {v['number']} element {e} {key}")
+            expect(top == number(by[(int(row[key + "_max_by"]), e)][key if key.startswith("global") else key + "_max"]),
+                   f"envelope {v['number']} element {e} {key} by its combination")
+    env_stations = table("corvane_res_envelope_stations.csv")
+    grid = doc["model"]["stations"]
+    expect(len(env_stations) == len(envelopes) * len(members) * grid, "one envelope station row per grid station")
+    for row in env_stations:
+        for q in ("N", "V", "M"):
+            expect(number(row[q + "_max"]) >= number(row[q + "_min"]), f"envelope station {q}")
+    return problems
+
+
+def check_every_station(exe, path, doc, where):
+    """With --all-states: every station of every state; case 1's are those of the stations
+    table, and a combination's the sum of its cases' with the factors, at the stations the
+    cases share (the grid's: a combination has its own points of zero shear)."""
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(path, os.path.join(folder, "corvane_inp.txt"))
+        subprocess.run([exe, "--batch", "--all-states", "-C", folder], stdin=subprocess.DEVNULL,
+                       capture_output=True)
+        with open(os.path.join(folder, "corvane_res_state_stations.csv"), newline="") as f:
+            rows = list(csv.DictReader(f))
+        with open(os.path.join(folder, "corvane_res_stations.csv"), newline="") as f:
+            plain = list(csv.DictReader(f))
+    case1 = [r for r in rows if r["kind"] == "case" and r["number"] == "1"]
+    if len(case1) != len(plain) or any(
+            not same(number(a[k]), number(b[k])) for a, b in zip(case1, plain)
+            for k in ("element", "x", "N", "V", "M", "deflection")):
+        problems.append(f"{where}: case 1's stations differ from the stations table")
+    at = {(r["kind"], int(r["number"]), int(r["element"]), float(r["x"])): r for r in rows}
+    for s in doc["load_states"]:
+        if s["kind"] != "combination":
+            continue
+        for (kind, number_, e, x), r in at.items():
+            if kind != "combination" or number_ != s["number"]:
+                continue
+            parts = [(t["factor"], at.get(("case", t["case"], e, x))) for t in s["terms"]]
+            if any(p is None for _, p in parts):
+                continue
+            for q in ("N", "V", "M", "deflection"):
+                want = sum(f * float(p[q]) for f, p in parts)
+                scale = max(1e-300, max(abs(float(v[q])) for v in rows))
+                if abs(float(r[q]) - want) > 1e-12 * scale:
+                    problems.append(f"{where}: combination {s['number']} element {e} x {x} {q}")
+    return problems
+
+
 def check_element_equations(console, doc, where):
     """Each element's equations are those the console lists on its element line; in the node
     form they are also its nodes' equations, A's then B's."""
@@ -169,6 +263,9 @@ def main():
                 else:
                     counts["warned"] += bool(listed)
             problems += check_tables(folder, doc, where)
+            problems += check_state_tables(folder, doc, where)
+            if doc.get("load_states") is not None:
+                problems += check_every_station(exe, path, doc, where)
             problems += check_element_equations(run.stdout, doc, where)
     for p in problems:
         print(p)

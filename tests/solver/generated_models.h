@@ -137,7 +137,8 @@ struct Generator {
     t << "(MEMO)\ngenerated model\nEND\n(SYSTEM)\nELE_LIB = " << (beam ? "B2D_LIN" : "T2D_LIN")
       << "\nMENTS = " << ments << "\nNODES = " << total_nodes << "\nNSECTS = 3\nINPNEQ = "
       << (element_form ? 1 : 0)
-      << "\nIPHIDN = 1\nIPSYSK = " << (list_sysk ? 1 : 0) << "\nIPELEK = 1\nIPPVEC = 1\nIPSOLV = 1\nICGINI = 1\n"
+      << "\nIPHIDN = 1\nIPSYSK = " << (list_sysk ? 1 : 0)
+      << "\nIPELEK = 1\nIPPVEC = 1\nIPSOLV = 1\nICGINI = 1\n"
          "ICGDEF = 1\nICGXLS = 1\nNCGDEF = 4\nEND\n(NODE)\n";
     for (int n = 1; n <= total_nodes; ++n) {
       double x = 0.0, y = 0.0;

@@ -276,6 +276,36 @@ TEST(Reorder, WholeAnalysesAgreeWithTheOrderOfTheNumbering) {
               tally.only_reordered);
 }
 
+TEST(Reorder, EveryLoadCaseGoesThroughTheOrder) {
+  // A frame numbered at random with two further load cases and a combination: each case is
+  // solved on the one decomposition through the order, and every case's displacements agree
+  // with those in the order of the numbering.
+  std::string text = grid(true, 12, 10, 11);
+  text.replace(text.find("(QUIT)\n"), 7,
+               "(LCASE)\nCASE= 2 : wind from the right\nNODE= 2 : 1 : -20.0\n"
+               "CASE= 3 : a point load\nNODE= 60 : 2 : -35.0\nEND\n(COMBO)\n"
+               "LIN= 1 : 1.0 1  1.5 2  0.5 3 : all\nEND\n(QUIT)\n");
+  const Analysis natural(text, false);
+  const Analysis reordered(text, true);
+  ASSERT_EQ("", natural.ran) << natural.sb.stop_line;
+  ASSERT_EQ("", reordered.ran) << reordered.sb.stop_line;
+  const Model& a = natural.sb.s.m;
+  const Model& b = reordered.sb.s.m;
+  ASSERT_EQ(0, a.IPLACE.size());
+  ASSERT_EQ(b.NDOFS, b.IPLACE.size());  // the order was taken
+  ASSERT_EQ(4u, a.STATES.size());
+  ASSERT_EQ(a.STATES.size(), b.STATES.size());
+  for (std::size_t k = 0; k < a.STATES.size(); ++k) {
+    double scale = 0.0, worst = 0.0;
+    for (std::int64_t i = 1; i <= a.NDOFS; ++i) {
+      scale = std::max(scale, std::fabs(a.STATES[k].TTLDOF(i)));
+      worst = std::max(worst, std::fabs(a.STATES[k].TTLDOF(i) - b.STATES[k].TTLDOF(i)));
+    }
+    EXPECT_GT(scale, 0.0) << k;
+    EXPECT_LE(worst, 1e-12 * scale) << "state " << k + 1;
+  }
+}
+
 // ---- The note, the finding and the memory error ----------------------------------------
 
 const char kNote[] = "corvane: note: the numbering of the equations stores ";
@@ -310,7 +340,8 @@ TEST(Reorder, ARandomNumberingIsNotedAndFoundByTheCheck) {
                                                       std::string(m[3])));
 
   // No note with --reorder, nor for the same frame numbered floor by floor.
-  EXPECT_EQ(std::string::npos, Read(random, /*reorder=*/true, /*note=*/true).sb.io.errors.find(kNote));
+  const Read reordered(random, /*reorder=*/true, /*note=*/true);
+  EXPECT_EQ(std::string::npos, reordered.sb.io.errors.find(kNote));
   Read rows(grid(true, 60, 60, 0), false, true);
   EXPECT_EQ(std::string::npos, rows.sb.io.errors.find(kNote));
   EXPECT_TRUE(check_input(rows.sb.s).empty());

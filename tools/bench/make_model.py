@@ -13,6 +13,10 @@
                          shuffled within every run of two floors, as a drawing program exports
                          them; --seed=N the seed of the random order (default 1)
 
+  --cases=K              (frame, rows numbering) also K further load cases of varied loads
+                         (wind from either side, live load on alternate bays, snow on the
+                         roof, point loads at midspan), 2K combinations and two envelopes
+
 Bays are 6.0 wide and storeys 3.5 high; the base is held (fixed for the frame, pinned for the
 truss). The nodes are numbered floor by floor from the base, left to right, as a user writes
 them; the elements storey by storey: first the columns, then the beams (and the diagonals) of
@@ -69,6 +73,47 @@ def frame(b, s):
               for e, (a, c, t) in enumerate(members, 1) if t == 2]
     return model(f"plane frame of {b} bays and {s} storeys", "B2D_LIN", b, s, members,
                  [("4.2E6", "1.1E5"), ("3.0E6", "2.4E5")], "000", "111", loads)
+
+
+def frame_cases(b, s, k):
+    """K further load cases of the frame, of varied loads, 2K linear combinations and two
+    envelopes of K combinations each: the (LCASE) and (COMBO) sections."""
+    members = storeys(b, s, braced=False)
+    beams = [(e, a, c) for e, (a, c, t) in enumerate(members, 1) if t == 2]
+    bay_of = {e: (a - 1) % (b + 1) for e, a, c in beams}
+    out = ["(LCASE)"]
+    for case in range(2, k + 2):
+        kind = (case - 2) % 5
+        if kind == 0:  # wind from the left: a horizontal load at every floor's left node
+            out.append(f"CASE= {case} : wind from the left, {case}")
+            out += [f"NODE= {node(b, f, 0)} : 1 : {2.0 + case}" for f in range(1, s + 1)]
+        elif kind == 1:  # wind from the right
+            out.append(f"CASE= {case} : wind from the right, {case}")
+            out += [f"NODE= {node(b, f, b)} : 1 : {-2.0 - case}" for f in range(1, s + 1)]
+        elif kind == 2:  # live load on every other bay
+            out.append(f"CASE= {case} : live load on alternate bays, {case}")
+            out += [f"ELE= {e} GBL : 0.0 -{5.0 + case} 0.0 -{5.0 + case}"
+                    for e, a, c in beams if (bay_of[e] + case) % 2 == 0]
+        elif kind == 3:  # snow on the roof, rising across the bay
+            out.append(f"CASE= {case} : snow on the roof, {case}")
+            out += [f"ELE= {e} GBL : 0.0 -{1.0 + case} 0.0 -{2.0 + case}"
+                    for e, a, c in beams if a > node(b, s, 0) - 1]
+        else:  # a point load at midspan of every beam of one floor in two
+            out.append(f"CASE= {case} : point loads at midspan, {case}")
+            out += [f"PNT= {e} : 3.0 : 0.0 -{10.0 + case} 0.0"
+                    for e, a, c in beams if ((a - 1) // (b + 1)) % 2 == 0]
+    out += ["END", "(COMBO)"]
+    for c in range(1, 2 * k + 1):
+        lead = 2 + (c - 1) % k
+        terms = f"1.35 1  1.5 {lead}"
+        if c > k:
+            terms += f"  1.05 {2 + c % k}" if 2 + c % k != lead else ""
+        out.append(f"LIN= {c} : {terms} : leading case {lead}")
+    out.append(f"ENV= {2 * k + 1} : " + " ".join(str(c) for c in range(1, k + 1)) + " : first set")
+    out.append(f"ENV= {2 * k + 2} : " + " ".join(str(c) for c in range(k + 1, 2 * k + 1)) +
+               " : second set")
+    out.append("END")
+    return out
 
 
 TRUSS_EA = ["2.0E6", "8.0E5"]  # columns and beams, diagonals
@@ -172,7 +217,7 @@ def renumbered(lines, new):
 
 def main(argv):
     writers = {"frame": frame, "truss": truss, "springs": springs}
-    options = {"--numbering": "rows", "--seed": "1"}
+    options = {"--numbering": "rows", "--seed": "1", "--cases": "0"}
     words = []
     for a in argv[1:]:
         name, _, value = a.partition("=")
@@ -182,11 +227,14 @@ def main(argv):
             words.append(a)
     if (len(words) not in (3, 4) or words[0] not in writers or
             options["--numbering"] not in ("rows", "random", "shuffled") or
-            (words[0] == "springs" and options["--numbering"] != "rows")):
+            (words[0] == "springs" and options["--numbering"] != "rows") or
+            (options["--cases"] != "0" and (words[0] != "frame" or options["--numbering"] != "rows"))):
         sys.stderr.write(__doc__)
         return 2
     b, s = int(words[1]), int(words[2])
     lines = writers[words[0]](b, s)
+    if options["--cases"] != "0":
+        lines = lines[:-1] + frame_cases(b, s, int(options["--cases"])) + lines[-1:]
     if options["--numbering"] != "rows":
         lines = renumbered(lines, numbering(options["--numbering"], b, s, int(options["--seed"])))
     argv = [argv[0]] + words

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -73,6 +74,46 @@ Label label_beside(P p, P away, double gap, double value, double weight) {
   return l;
 }
 
+/// The outline, arrows and labels of component c of a load on element `element` from the
+/// page point a to b (the member's ends, or the ends of a partial load).
+LoadOutline outline_of(const Scene& sc, int element, const Component& c, P a, P b, P ux, P uy) {
+  const bool along = std::fabs(c.dir.x * ux.y - c.dir.y * ux.x) < 0.3;
+  auto tail = [&](double t) { return tail_of(sc, c, a, b, ux, uy, t); };
+  LoadOutline o;
+  o.element = element;
+  o.outline = {a, tail(0.0), tail(1.0), b};
+  const double len = norm(b - a);
+  // Short members on the page get the outline alone: arrows would only blacken them.
+  const int arrows = len < 30.0 ? -1 : std::clamp(static_cast<int>(len / 18.0), 2, 40);
+  for (int k = 0; k <= arrows; ++k) {
+    const double t = static_cast<double>(k) / arrows;
+    const P on = a + t * (b - a);
+    const double w = (1.0 - t) * c.wa + t * c.wb;
+    if (std::fabs(w) * sc.load_scale < 3.0) continue;
+    if (along) {
+      const P from = tail(t);
+      const P d = (w > 0.0 ? 1.0 : -1.0) * c.dir;
+      o.arrows.push_back({from - 4.0 * d, from + 4.0 * d});
+    } else {
+      o.arrows.push_back({tail(t), on});
+    }
+  }
+  // The intensities at the ends, or one in the middle when they are equal.
+  auto label = [&](double t, double w) {
+    const P off = tail(t) - (a + t * (b - a));
+    const double n = norm(off);
+    o.labels.push_back(
+        label_beside(tail(t), n > 0.0 ? (1.0 / n) * off : -1.0 * c.dir, 3.0, w, std::fabs(w)));
+  };
+  if (c.wa == c.wb) {
+    label(0.5, c.wa);
+  } else {
+    label(0.0, c.wa);
+    label(1.0, c.wb);
+  }
+  return o;
+}
+
 }  // namespace
 
 std::vector<P> load_sides(const Scene& sc, const Results& res, const Nodes& nodes) {
@@ -111,44 +152,58 @@ ForceShapes force_shapes(const Scene& sc, const Results& res) {
     const P ux = page_dir({e.cos, e.sin}), uy = page_dir({-e.sin, e.cos});
     for (const Component& c : components(e)) {
       if (c.wa == 0.0 && c.wb == 0.0) continue;
-      const bool along = std::fabs(c.dir.x * ux.y - c.dir.y * ux.x) < 0.3;
-      auto tail = [&](double t) { return tail_of(sc, c, a, b, ux, uy, t); };
-      LoadOutline o;
-      o.element = e.element;
-      o.outline = {a, tail(0.0), tail(1.0), b};
-      const double len = norm(b - a);
-      // Short members on the page get the outline alone: arrows would only blacken them.
-      const int arrows = len < 30.0 ? -1 : std::clamp(static_cast<int>(len / 18.0), 2, 40);
-      for (int k = 0; k <= arrows; ++k) {
-        const double t = static_cast<double>(k) / arrows;
-        const P on = a + t * (b - a);
-        const double w = (1.0 - t) * c.wa + t * c.wb;
-        if (std::fabs(w) * sc.load_scale < 3.0) continue;
-        if (along) {
-          const P from = tail(t);
-          const P d = (w > 0.0 ? 1.0 : -1.0) * c.dir;
-          o.arrows.push_back({from - 4.0 * d, from + 4.0 * d});
-        } else {
-          o.arrows.push_back({tail(t), on});
-        }
+      f.distributed.push_back(outline_of(sc, e.element, c, a, b, ux, uy));
+    }
+  }
+  // Loads along members: a partial load's components as outlines over its length, a point
+  // load's force as an arrow onto its point and its moment as a curved arrow round it.
+  for (const Structure::MemberLoad& l : res.structure.member_loads) {
+    const ElementResult* e = nullptr;
+    for (const ElementResult& x : res.element_list) {
+      if (x.element == l.element) e = &x;
+    }
+    if (e == nullptr || !nodes.has(e->a) || !nodes.has(e->b) || !(e->length > 0.0)) continue;
+    const P a = page(sc, nodes.at(e->a)), b = page(sc, nodes.at(e->b));
+    const P ux = page_dir({e->cos, e->sin}), uy = page_dir({-e->sin, e->cos});
+    const P pa = a + (l.a / e->length) * (b - a), pb = a + (l.b / e->length) * (b - a);
+    if (!l.point) {
+      if (sc.load_scale <= 0.0) continue;
+      for (const Component& c : {Component{ux, l.pa, l.pb}, Component{uy, l.qa, l.qb}}) {
+        if (c.wa == 0.0 && c.wb == 0.0) continue;
+        f.distributed.push_back(outline_of(sc, e->element, c, pa, pb, ux, uy));
       }
-      // The intensities at the ends, or one in the middle when they are equal.
-      auto label = [&](double t, double w) {
-        const P off = tail(t) - (a + t * (b - a));
-        const double n = norm(off);
-        o.labels.push_back(
-            label_beside(tail(t), n > 0.0 ? (1.0 / n) * off : -1.0 * c.dir, 3.0, w, std::fabs(w)));
-      };
-      if (c.wa == c.wb) {
-        label(0.5, c.wa);
-      } else {
-        label(0.0, c.wa);
-        label(1.0, c.wb);
-      }
-      f.distributed.push_back(std::move(o));
+      continue;
+    }
+    const P force = l.fx * ux + l.fy * uy;
+    const double size = std::hypot(l.fx, l.fy);
+    if (size > 0.0) {
+      ForceArrow arrow;
+      arrow.element = e->element;
+      arrow.slot = 1;
+      arrow.value = size;
+      const P d = (1.0 / norm(force)) * force;
+      arrow.tip = pa - 4.0 * d;
+      arrow.tail = pa - (4.0 + kArrow) * d;
+      arrow.label = label_beside(arrow.tail, -1.0 * d, 3.0, size, 1e300);
+      f.member_points.push_back(std::move(arrow));
+    }
+    if (l.m != 0.0) {
+      ForceArrow arrow;
+      arrow.element = e->element;
+      arrow.slot = 3;
+      arrow.value = l.m;
+      arrow.curved = true;
+      arrow.c = pa;
+      arrow.r = kLoadMomentRadius;
+      arrow.ccw = l.m > 0.0;
+      arrow.start_deg = -45.0;
+      arrow.label = {pa + P{16.0, -16.0}, label_number(std::fabs(l.m)), "start", 1e300};
+      arrow.label.push = {6.0, -6.0};
+      f.member_points.push_back(std::move(arrow));
     }
   }
   // Nodal loads: forces as arrows onto the node, moments as curved arrows around it.
+  const std::map<int, std::vector<P>> leaving = members_leaving(res, nodes);
   for (const NodalLoad& l : placed_loads(res, nodes)) {
     const P c = page(sc, nodes.at(l.node));
     ForceArrow a;
@@ -169,6 +224,16 @@ ForceShapes force_shapes(const Scene& sc, const Results& res) {
       a.tip = c - 4.0 * d;
       a.tail = c - (4.0 + kArrow) * d;
       a.label = label_beside(a.tail, -1.0 * d, 3.0, l.value, 1e300);
+      // Where a member runs on from the node along the arrow, its value beyond the tail would
+      // sit on the member: it goes beside the tail instead, above or to the right of it.
+      bool on_member = false;
+      if (const auto m = leaving.find(l.node); m != leaving.end()) {
+        for (const P& u : m->second) on_member = on_member || dot(u, -1.0 * d) > 0.99;
+      }
+      if (on_member) {
+        const P side = l.slot == 1 ? P{0.0, -1.0} : P{1.0, 0.0};
+        a.label = label_beside(a.tail, side, 5.0, l.value, 1e300);
+      }
     }
     f.loads.push_back(std::move(a));
   }
@@ -196,8 +261,30 @@ ForceShapes force_shapes(const Scene& sc, const Results& res) {
     // The forces' arrows keep clear of the moment's circle where there is one.
     const double circle = drawn(2) ? kMomentRadius : 0.0;
     const double depth = symbol_depth(s);
+    if (s.skew && (drawn(0) || drawn(1))) {
+      // A skewed support's force is one arrow the way it acts (across its track for a
+      // roller), beyond the symbol: the resultant of the X and Y reactions.
+      const double fx = n.reaction[0].value_or(0.0), fy = n.reaction[1].value_or(0.0);
+      const P d0 = page_dir({fx, fy});
+      const double size = norm(d0);
+      const P d = (1.0 / size) * d0;
+      const P base = c + (std::max(depth, circle) + 5.0) * o;
+      ForceArrow a;
+      a.node = s.node;
+      a.slot = 1;
+      a.value = std::hypot(fx, fy);
+      if (dot(d, o) < 0.0) {
+        a.tip = base;
+        a.tail = base - kArrow * d;
+      } else {
+        a.tail = base;
+        a.tip = base + kArrow * d;
+      }
+      a.label = label_beside(dot(d, o) < 0.0 ? a.tail : a.tip, o, 3.0, a.value, a.value);
+      f.reactions.push_back(std::move(a));
+    }
     for (int k = 0; k < 3; ++k) {
-      if (!drawn(k)) continue;
+      if (!drawn(k) || (s.skew && k < 2)) continue;
       const double r = *n.reaction[static_cast<std::size_t>(k)];
       ForceArrow a;
       a.node = s.node;
@@ -259,6 +346,7 @@ void block_shapes(const Scene& sc, const Results& res, const ForceShapes& shapes
     }
   };
   for (const ForceArrow& a : shapes.loads) block_arrow(a);
+  for (const ForceArrow& a : shapes.member_points) block_arrow(a);
   for (const ForceArrow& a : shapes.reactions) block_arrow(a);
   for (const LoadOutline& o : shapes.distributed) {
     block_line(space, o.outline[1], o.outline[2], 2.0);

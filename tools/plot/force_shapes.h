@@ -19,6 +19,7 @@ namespace corvane::plot {
 /// around c (counter-clockwise on the page when ccw), with its value's label.
 struct ForceArrow {
   int node = 0, slot = 0;  // slot 1 X, 2 Y, 3 the moment
+  int element = 0;         // a load on a member at its point: the member (node 0)
   double value = 0.0;
   bool curved = false;
   P tail, tip;
@@ -28,8 +29,8 @@ struct ForceArrow {
   Label label;
 };
 
-/// A distributed load component on a member: its outline (the member's ends and the tails
-/// of its arrows at them), its arrows and the labels of its intensities.
+/// A distributed load component on a member: its outline (the member's ends, or a partial
+/// load's, and the tails of its arrows there), its arrows and the labels of its intensities.
 struct LoadOutline {
   int element = 0;
   std::array<P, 4> outline;
@@ -40,6 +41,7 @@ struct LoadOutline {
 struct ForceShapes {
   std::vector<LoadOutline> distributed;
   std::vector<ForceArrow> loads;      // the nodal loads, a load on an equation at its place
+  std::vector<ForceArrow> member_points;  // point loads on members: force and moment arrows
   std::vector<ForceArrow> reactions;  // the reactions that are not zero
 };
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "plot/diagrams.h"
+#include "plot/member_curves.h"
 #include "plot/text.h"
 #include "results/numbers.h"
 
@@ -138,17 +139,19 @@ void data_block(std::string& out, const Results& res, const Scene& sc) {
   out.resize(out.size() - 2);
   out += "},\n";
 
-  // The stations of the deformed shape: x and the deflection off the chord, member by member.
+  // The points of the deformed shape, member by member: x and the deflection off the chord, at
+  // the stations and between them from the closed form, as the pictures draw it.
   std::vector<double> sx, sd;
   std::vector<double> offsets = {0.0};
   for (const ElementResult& e : es) {
-    for (const Station& s : e.stations) {
-      sx.push_back(s.x);
-      sd.push_back(s.deflection);
+    const MemberCurves curves(res, e, sc.sizes, true);
+    for (const DrawPoint& p : drawing_points(res, e, e.length * sc.scale)) {
+      sx.push_back(p.x);
+      sd.push_back(curves.deflection(p));
     }
     offsets.push_back(static_cast<double>(sx.size()));
   }
-  out += "\"stations\":{\n";
+  out += "\"curve\":{\n";
   column(out, "o", offsets.size(), [&](std::size_t i) { return offsets[i]; });
   column(out, "x", sx.size(), [&](std::size_t i) { return sx[i]; });
   column(out, "d", sd.size(), [&](std::size_t i) { return sd[i]; });

@@ -12,11 +12,23 @@
 
 namespace corvane::plot {
 
+namespace {
+
+/// The cell of a page coordinate; coordinates far off the page (or not numbers) share the
+/// cells at its edges, so that no box spans more than a page's cells.
+long cell_of(double v, double cell) {
+  if (!(v > -8.0 * cell)) return -8;
+  if (!(v < 64.0 * cell)) return 64;
+  return std::lround(std::floor(v / cell));
+}
+
+}  // namespace
+
 void LabelSpace::take(const std::array<double, 4>& box) {
   const std::size_t i = boxes_.size();
   boxes_.push_back(box);
-  const long cx0 = std::lround(std::floor(box[0] / kCell)), cx1 = std::lround(std::floor(box[2] / kCell));
-  const long cy0 = std::lround(std::floor(box[1] / kCell)), cy1 = std::lround(std::floor(box[3] / kCell));
+  const long cx0 = cell_of(box[0], kCell), cx1 = cell_of(box[2], kCell);
+  const long cy0 = cell_of(box[1], kCell), cy1 = cell_of(box[3], kCell);
   for (long cx = cx0; cx <= cx1; ++cx) {
     for (long cy = cy0; cy <= cy1; ++cy) cells_[{cx, cy}].push_back(i);
   }
@@ -24,8 +36,8 @@ void LabelSpace::take(const std::array<double, 4>& box) {
 
 bool LabelSpace::covers(const std::array<double, 4>& box) const {
   const Rect r{box[0], box[1], box[2], box[3]};
-  const long cx0 = std::lround(std::floor(box[0] / kCell)), cx1 = std::lround(std::floor(box[2] / kCell));
-  const long cy0 = std::lround(std::floor(box[1] / kCell)), cy1 = std::lround(std::floor(box[3] / kCell));
+  const long cx0 = cell_of(box[0], kCell), cx1 = cell_of(box[2], kCell);
+  const long cy0 = cell_of(box[1], kCell), cy1 = cell_of(box[3], kCell);
   for (long cx = cx0; cx <= cx1; ++cx) {
     for (long cy = cy0; cy <= cy1; ++cy) {
       const auto c = cells_.find({cx, cy});

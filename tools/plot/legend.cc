@@ -69,6 +69,16 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
              label_number(sc.load_depth / sc.load_scale) + " per unit of length)";
   }
   lines.push_back(loads);
+  if (!res.structure.member_loads.empty()) {
+    lines.push_back(coloured(kLoadColour, "loads along members") +
+                    ": point forces and moments as arrows at their point, partial loads as "
+                    "outlines over their length");
+  }
+  if (res.structure.self_weight) {
+    lines.push_back(coloured(kLoadColour, "self-weight") + " of every member (not drawn): " +
+                    "its weight per unit length times (" + general(res.structure.gx) + ", " +
+                    general(res.structure.gy) + ")");
+  }
   lines.push_back(coloured(kReactionColour, "reactions") +
                   ": the forces and moments of the supports on the structure, drawn the way "
                   "they act, with their size");

@@ -64,6 +64,13 @@ void put_loads(std::string& out, const Scene& sc, const Results& res, LabelSpace
     out += "</g>\n";
     labels.push_back(a.label);
   }
+  for (const ForceArrow& a : shapes.member_points) {
+    out += "<g class=\"point-load\" data-e=\"" + std::to_string(a.element) + "\" data-slot=\"" +
+           std::to_string(a.slot) + "\">\n";
+    draw(out, a);
+    out += "</g>\n";
+    labels.push_back(a.label);
+  }
   open_labels(out, light ? kLightLoadLabel : kLoadColour);
   place_labels(out, sc, std::move(labels), kMaxLabels, space);
   // An intensity that many members carry is written once: the outlines show the rest.

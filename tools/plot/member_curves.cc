@@ -149,10 +149,9 @@ std::vector<DrawPoint> drawing_points(const Results& res, const ElementResult& e
     out.push_back({s[i].x, i, 0.0});
     if (!between || i + 1 == s.size()) continue;
     const double x0 = s[i].x, x1 = s[i + 1].x;
-    // Taken as a whole number only once it is known to be one of a few hundred (a quotient
-    // of round-off or of a hand-made file may be huge, infinite or NaN).
-    const double more = std::ceil((x1 - x0) / step) - 1.0;
-    const int extra = more >= 400.0 ? 400 : more > 0.0 ? static_cast<int>(more) : 0;
+    // At most 400 points between two stations; none where the numbers are not finite.
+    const double wanted = std::ceil((x1 - x0) / step) - 1.0;
+    const int extra = wanted >= 400.0 ? 400 : wanted >= 1.0 ? static_cast<int>(wanted) : 0;
     for (int k = 1; k <= extra; ++k) {
       const double t = static_cast<double>(k) / (extra + 1);
       out.push_back({x0 + (x1 - x0) * t, i, t});

@@ -35,7 +35,7 @@ const std::string_view kPageScript = R"JS(
   'use strict';
   var D = JSON.parse(document.getElementById('corvane-data').textContent);
   var svg = document.getElementById('picture');
-  var pg = D.page, N = D.nodes, E = D.elements, S = D.stations;
+  var pg = D.page, N = D.nodes, E = D.elements, S = D.curve;
   var nn = N.n.length, ne = E.e.length;
   function X(mx) { return pg.left + (mx - pg.xmin) * pg.scale; }
   function Y(my) { return pg.top + (pg.ymax - my) * pg.scale; }

@@ -80,8 +80,24 @@ std::vector<Support> supports_of(const Results& res) {
       s.y = h->second[1];
       s.r = beams && h->second[2];
     }
-    if (!s.x && !s.y && !s.r) continue;
-    if (s.x && s.y) {
+    for (const Structure::SlotValue& v : res.structure.springs) {
+      if (v.node != n.node) continue;
+      const std::size_t k = static_cast<std::size_t>(v.slot - 1);
+      s.spring[k] = true;
+      (k == 0 ? s.x : k == 1 ? s.y : s.r) = false;  // the spring's reaction: no rigid hold
+    }
+    if (const double* deg = res.structure.skew_of(n.node); deg != nullptr && n.equations) {
+      // The reactions are given in global axes; the turned slots held are those without
+      // an equation.
+      s.skew = *deg;
+      s.x = (*n.equations)[0] == 0 && !s.spring[0];
+      s.y = (*n.equations)[1] == 0 && !s.spring[1];
+    }
+    const bool sprung = s.spring[0] || s.spring[1] || s.spring[2];
+    if (!s.x && !s.y && !s.r && !sprung) continue;
+    if (!s.x && !s.y && !s.r) {
+      s.kind = "spring";
+    } else if (s.x && s.y) {
       s.kind = s.r ? "fixed" : "pin";
     } else if (s.y) {
       s.kind = s.r ? "guided-x" : "roller-x";

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "plot/results_file.h"
@@ -13,11 +14,17 @@ namespace corvane::plot {
 /// How a node is held: the slots restrained, and the drawn kind.
 struct Support {
   int node = 0;
-  bool x = false, y = false, r = false;
+  bool x = false, y = false, r = false;  // at a skewed node, the turned slots x' and y'
+  /// The slots held by springs (X, Y, rotation; turned at a skewed node), drawn as zigzags.
+  std::array<bool, kSlots> spring{};
+  /// The skew of the node's slots in degrees, when it has one.
+  std::optional<double> skew;
   const char* kind = "";  // "fixed", "pin", "roller-x" (moves in X), "roller-y", "guided-x",
                           // "guided-y", "rotation"
 };
-/// The supports of the model, from the slots that have a reaction (restrained slots); when
+/// The supports of the model, from the slots that have a reaction (restrained slots, and
+/// slots on springs, which are marked as such); at a skewed node the kind is that of its
+/// turned slots, from their equations; when
 /// no node has a reaction (a stopped run, whose reactions were not computed), from the
 /// equation numbers: a node's slot whose equation is 0, or in the element form the slot of
 /// a node where an element end's equation for it is 0.

@@ -21,6 +21,8 @@ struct Reading {
   JsonReader& r;
   Results& res;
   std::vector<std::size_t> node_at, element_at, load_at, restrained_at;
+  // The places of the items of "structure", list by list.
+  std::vector<std::size_t> release_at, spring_at, prescribed_at, skew_at, member_load_at;
   std::size_t model_at = 0;
   bool model = false;
   std::size_t not_finite_at = 0;  // the first number that is not finite; 0: none
@@ -237,6 +239,127 @@ NodalLoad read_nodal_load(Reading& g) {
     }
   });
   return l;
+}
+
+/// The "structure" part, each item's place noted for the checks against the counts.
+void read_structure(Reading& g) {
+  JsonReader& r = g.r;
+  Structure& st = g.res.structure;
+  auto slot_values = [&](std::vector<Structure::SlotValue>& out, const char* value_key,
+                         std::vector<std::size_t>& places) {
+    r.array([&] {
+      places.push_back(r.here());
+      Structure::SlotValue v;
+      r.object([&](std::string_view k) {
+        if (k == "node") {
+          v.node = r.integer();
+        } else if (k == "slot") {
+          v.slot = r.integer();
+        } else if (k == value_key) {
+          v.value = g.value();
+        } else {
+          r.skip();
+        }
+      });
+      out.push_back(v);
+    });
+  };
+  r.object([&](std::string_view key) {
+    if (key == "releases") {
+      r.array([&] {
+        g.release_at.push_back(r.here());
+        Structure::Release rel;
+        r.object([&](std::string_view k) {
+          const std::size_t end = k == "end_a" ? 0 : k == "end_b" ? 3 : 6;
+          if (k == "element") {
+            rel.element = r.integer();
+          } else if (end < 6) {
+            r.object([&](std::string_view f) {
+              const std::size_t i = f == "N" ? 0 : f == "V" ? 1 : f == "M" ? 2 : 3;
+              if (i < 3) {
+                rel.released[end + i] = r.boolean();
+              } else {
+                r.skip();
+              }
+            });
+          } else {
+            r.skip();
+          }
+        });
+        st.releases.push_back(rel);
+      });
+    } else if (key == "springs") {
+      slot_values(st.springs, "stiffness", g.spring_at);
+    } else if (key == "prescribed_displacements") {
+      slot_values(st.prescribed, "value", g.prescribed_at);
+    } else if (key == "skews") {
+      r.array([&] {
+        g.skew_at.push_back(r.here());
+        Structure::Skew s;
+        r.object([&](std::string_view k) {
+          if (k == "node") {
+            s.node = r.integer();
+          } else if (k == "degrees") {
+            s.degrees = g.value();
+          } else {
+            r.skip();
+          }
+        });
+        st.skews.push_back(s);
+      });
+    } else if (key == "member_loads") {
+      r.array([&] {
+        g.member_load_at.push_back(r.here());
+        Structure::MemberLoad l;
+        bool has_b = false;
+        r.object([&](std::string_view k) {
+          if (k == "element") {
+            l.element = r.integer();
+          } else if (k == "a") {
+            l.a = g.value();
+          } else if (k == "b") {
+            l.b = g.value();
+            has_b = true;
+          } else if (k == "local") {
+            r.object([&](std::string_view f) {
+              double* into = f == "fx"   ? &l.fx
+                             : f == "fy" ? &l.fy
+                             : f == "m"  ? &l.m
+                             : f == "pa" ? &l.pa
+                             : f == "qa" ? &l.qa
+                             : f == "pb" ? &l.pb
+                             : f == "qb" ? &l.qb
+                                         : nullptr;
+              if (into != nullptr) {
+                *into = g.value();
+              } else {
+                r.skip();
+              }
+            });
+          } else {
+            r.skip();
+          }
+        });
+        l.point = !has_b;
+        if (l.point) l.b = l.a;
+        st.member_loads.push_back(l);
+      });
+    } else if (key == "self_weight") {
+      if (r.null()) return;
+      st.self_weight = true;
+      r.object([&](std::string_view k) {
+        if (k == "gx") {
+          st.gx = g.value();
+        } else if (k == "gy") {
+          st.gy = g.value();
+        } else {
+          r.skip();
+        }
+      });
+    } else {
+      r.skip();
+    }
+  });
 }
 
 void read_model(Reading& g) {
@@ -466,6 +589,34 @@ void check_against_counts(Reading& g, std::size_t nodes_at, std::size_t elements
       point_loads.add(l.value, p);
     }
   }
+  // The structure's items name elements, nodes and slots of the model.
+  const Structure& st = res.structure;
+  for (std::size_t i = 0; i < st.releases.size(); ++i) {
+    within(r, g.release_at[i], "element", st.releases[i].element, res.elements);
+  }
+  for (const auto& [list, places] : {std::pair{&st.springs, &g.spring_at},
+                                     {&st.prescribed, &g.prescribed_at}}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const Structure::SlotValue& v = (*list)[i];
+      const std::size_t p = (*places)[i];
+      within(r, p, "node", v.node, res.nodes);
+      within(r, p, "slot", v.slot, kSlots, false, "a node's");
+      (list == &st.springs ? reactions : u).add(v.value, p);
+    }
+  }
+  for (std::size_t i = 0; i < st.skews.size(); ++i) {
+    within(r, g.skew_at[i], "node", st.skews[i].node, res.nodes);
+    if (!std::isfinite(st.skews[i].degrees)) r.fail_at(g.skew_at[i], "a skew that is not finite");
+  }
+  for (std::size_t i = 0; i < st.member_loads.size(); ++i) {
+    const Structure::MemberLoad& l = st.member_loads[i];
+    const std::size_t p = g.member_load_at[i];
+    within(r, p, "element", l.element, res.elements);
+    at.add(l.a, p);
+    at.add(l.b, p);
+    for (double v : {l.fx, l.fy, l.m}) point_loads.add(v, p);
+    for (double v : {l.pa, l.qa, l.pb, l.qb}) loads.add(v, p);
+  }
   for (const Span* s : {&x, &y, &u, &rz, &reactions, &lengths, &forces, &at, &N, &V, &M, &w,
                         &loads, &point_loads}) {
     s->check(r);
@@ -537,6 +688,8 @@ Results parse_results(std::string_view text, std::string_view name) {
         g.restrained_at.push_back(r.here());
         res.loads_on_restrained_slots.push_back(read_nodal_load(g));
       });
+    } else if (key == "structure") {
+      read_structure(g);
     } else if (key == "checks") {
       read_checks(g);
     } else {

@@ -92,6 +92,45 @@ struct NodalLoad {
   double value = 0.0;
 };
 
+/// What the model has beyond nodal and whole-member loads (the file's "structure" key; all
+/// empty when the file has none): member end releases, springs, skewed nodes, prescribed
+/// displacements, loads along members (in member axes) and the self-weight's direction.
+struct Structure {
+  struct Release {
+    int element = 0;
+    std::array<bool, 6> released{};  // N, V, M at A, then at B
+  };
+  struct SlotValue {
+    int node = 0, slot = 0;
+    double value = 0.0;  // a spring's stiffness, or the prescribed displacement
+  };
+  struct Skew {
+    int node = 0;
+    double degrees = 0.0;
+  };
+  struct MemberLoad {
+    int element = 0;
+    bool point = true;
+    double a = 0.0, b = 0.0;
+    double fx = 0.0, fy = 0.0, m = 0.0;              // a point load
+    double pa = 0.0, qa = 0.0, pb = 0.0, qb = 0.0;  // a partial load
+  };
+  std::vector<Release> releases;
+  std::vector<SlotValue> springs, prescribed;
+  std::vector<Skew> skews;
+  std::vector<MemberLoad> member_loads;
+  bool self_weight = false;
+  double gx = 0.0, gy = 0.0;
+
+  /// The skew of node n in degrees, or nullptr.
+  const double* skew_of(int node) const {
+    for (const Skew& s : skews) {
+      if (s.node == node) return &s.degrees;
+    }
+    return nullptr;
+  }
+};
+
 struct Checks {
   bool present = false;
   double eq_fx = 0.0, eq_fy = 0.0, eq_mz = 0.0, eq_relative = 0.0;
@@ -113,6 +152,7 @@ struct Results {
   std::vector<ElementResult> element_list;  // in file order
   std::vector<NodalLoad> nodal_loads;
   std::vector<NodalLoad> loads_on_restrained_slots;
+  Structure structure;
   Checks checks;
 
   bool beams() const { return family == "B2D_LIN"; }

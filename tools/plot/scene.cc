@@ -110,6 +110,10 @@ Scene plan_scene(const Results& res, double max_width, double max_height,
     for (double v : e.load.global) wmax = std::max(wmax, std::fabs(v));
     for (double v : e.load.local) wmax = std::max(wmax, std::fabs(v));
   }
+  for (const Structure::MemberLoad& l : res.structure.member_loads) {
+    if (l.point) continue;
+    for (double v : {l.pa, l.qa, l.pb, l.qb}) wmax = std::max(wmax, std::fabs(v));
+  }
   // The deepest outline: kLoadDepth, less where members are short on the page, so that the
   // outlines of one floor stay clear of the next.
   const double median_px = lengths.empty() ? 0.0 : median_length * sc.scale;

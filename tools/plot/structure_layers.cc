@@ -42,6 +42,37 @@ void put_members(std::string& out, const Scene& sc, const Results& res, bool per
   }
   if (in_path > 0) out += "\"/>\n";
   out += "</g>\n";
+  // Released member ends: an open circle just inside the end (an end that turns, or slides,
+  // apart from its node).
+  if (!res.structure.releases.empty()) {
+    out += "<g id=\"releases\" fill=\"white\" stroke=\"";
+    out += kMemberColour;
+    out += "\" stroke-width=\"1.3\">\n";
+    for (const Structure::Release& rel : res.structure.releases) {
+      const ElementResult* e = nullptr;
+      for (const ElementResult& x : res.element_list) {
+        if (x.element == rel.element) e = &x;
+      }
+      if (e == nullptr || !nodes.has(e->a) || !nodes.has(e->b)) continue;
+      const P a = page(sc, nodes.at(e->a)), b = page(sc, nodes.at(e->b));
+      const double len = norm(b - a);
+      if (len <= 0.0) continue;
+      const P u = (1.0 / len) * (b - a);
+      const double inside = std::min(8.0, 0.25 * len);
+      for (int end = 0; end < 2; ++end) {
+        const std::size_t o = static_cast<std::size_t>(3 * end);
+        if (!rel.released[o] && !rel.released[o + 1] && !rel.released[o + 2]) continue;
+        const P c = end == 0 ? a + inside * u : b - inside * u;
+        out += "<circle data-e=\"" + std::to_string(rel.element) + "\" data-end=\"" +
+               (end == 0 ? "A" : "B") + "\" cx=\"";
+        num(out, c.x);
+        out += "\" cy=\"";
+        num(out, c.y);
+        out += "\" r=\"3\"/>\n";
+      }
+    }
+    out += "</g>\n";
+  }
   // Hinges: a white circle with a dark rim, once a place.
   const std::vector<int> hinges = hinge_nodes(res);
   if (!hinges.empty()) {
@@ -84,6 +115,17 @@ void put_supports(std::string& out, const Scene& sc, const Results& res) {
     if (s.r) out += 'r';
     out += "\">\n";
     support_symbol(out, s, c, o);
+    out += "</g>\n";
+  }
+  // A settled support: its prescribed displacement written beside it.
+  for (const Structure::SlotValue& v : res.structure.prescribed) {
+    if (!nodes.has(v.node)) continue;
+    const P c = page(sc, nodes.at(v.node));
+    static const char* const what[kSlots] = {"\u0394x = ", "\u0394y = ", "\u03b8 = "};
+    out += "<g class=\"settlement\" data-node=\"" + std::to_string(v.node) + "\" data-slot=\"" +
+           std::to_string(v.slot) + "\" stroke=\"none\" font-size=\"10\">\n";
+    text(out, c + P{-8.0, 30.0 + 11.0 * (v.slot - 1)},
+         what[static_cast<std::size_t>(v.slot - 1)] + label_number(v.value), "end", kSupportColour);
     out += "</g>\n";
   }
   out += "</g>\n";

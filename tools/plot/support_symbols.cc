@@ -1,6 +1,7 @@
 // Drawing the symbols of the supports.
 #include "plot/support_symbols.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -23,9 +24,35 @@ std::vector<P> member_directions(const Results& res, const Nodes& nodes) {
   return dir;
 }
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// The page directions of a node's slots X and Y (turned by its skew): where a positive
+/// displacement of each goes on the page.
+std::array<P, 2> slot_directions(const Support& s) {
+  const double th = s.skew ? *s.skew * kPi / 180.0 : 0.0;
+  return {page_dir({std::cos(th), std::sin(th)}), page_dir({-std::sin(th), std::cos(th)})};
+}
+
+/// `o` turned away from the members when they come from that side.
+P away_from(P o, P members) { return dot(o, members) > 1e-9 ? -1.0 * o : o; }
+
+}  // namespace
+
 P outward(const Support& s, P members, P loads) {
   const std::string_view k = s.kind;
   const P down = {0.0, 1.0}, up = {0.0, -1.0}, left = {-1.0, 0.0}, right = {1.0, 0.0};
+  if (s.skew) {
+    // A skewed support stands across its turned axes: a roller beyond the slot it holds.
+    const std::array<P, 2> d = slot_directions(s);
+    if (k == "roller-x" || k == "guided-x") return away_from(-1.0 * d[1], members);
+    if (k == "roller-y" || k == "guided-y") return away_from(-1.0 * d[0], members);
+  }
+  if (k == "spring") {
+    const std::array<P, 2> d = slot_directions(s);
+    return away_from(s.spring[0] && !s.spring[1] ? -1.0 * d[0] : -1.0 * d[1], members);
+  }
   if (k == "roller-y" || k == "guided-y") {
     // A column's cosine of 1e-8 (a node given by angle and radius) is no side: only a clear
     // sum counts.
@@ -60,15 +87,47 @@ void hatch(std::string& out, P g, P o, P t, double half) {
 
 double symbol_depth(const Support& s) {
   const std::string_view k = s.kind;
+  if (k == "spring") return kSpringLength + 5.0;
   if (k == "fixed") return 7.0;
   if (k == "rotation") return 6.0;
   if (k == "pin") return kSupport + 5.0;
   return kSupport + 10.0;  // rollers and guides
 }
 
+void spring_symbol(std::string& out, P c, P o) {
+  const P t = {-o.y, o.x};
+  out += "<path class=\"spring\" d=\"M";
+  pt(out, c);
+  const int turns = 6;
+  const double lead = 4.0, step = (kSpringLength - 2.0 * lead) / turns;
+  out += " L";
+  pt(out, c + lead * o);
+  for (int i = 0; i < turns; ++i) {
+    out += " L";
+    pt(out, c + (lead + (i + 0.5) * step) * o + (i % 2 == 0 ? 4.0 : -4.0) * t);
+  }
+  out += " L";
+  pt(out, c + (kSpringLength - lead) * o);
+  out += " L";
+  pt(out, c + kSpringLength * o);
+  out += "\"/>\n";
+  hatch(out, c + kSpringLength * o, o, t, 9.0);
+}
+
 void support_symbol(std::string& out, const Support& s, P c, P o) {
   const P t = {-o.y, o.x};
   const std::string_view k = s.kind;
+  if (k != "spring" && (s.spring[0] || s.spring[1] || s.spring[2])) {
+    // Springs beside a rigid support: each beyond the node along its own slot.
+    const std::array<P, 2> d = slot_directions(s);
+    for (int i = 0; i < 2; ++i) {
+      if (s.spring[static_cast<std::size_t>(i)]) spring_symbol(out, c, -1.0 * d[static_cast<std::size_t>(i)]);
+    }
+  }
+  if (k == "spring") {
+    spring_symbol(out, c, o);
+    return;
+  }
   if (k == "rotation") {
     // Held against rotation only: a small square around the node.
     out += "<rect x=\"";

@@ -23,7 +23,14 @@ P outward(const Support& s, P members, P loads);
 /// The page distance from the node to the far side of a support symbol.
 double symbol_depth(const Support& s);
 
-/// The symbol of support `s` at the page point `c`, standing out along the unit vector `o`.
+/// The length of a spring's zigzag on the page.
+inline constexpr double kSpringLength = 22.0;
+
+/// A spring from the page point `c` out along the unit vector `o`: a zigzag and its ground.
+void spring_symbol(std::string& out, P c, P o);
+
+/// The symbol of support `s` at the page point `c`, standing out along the unit vector `o`
+/// (springs as zigzags, a skewed support across its turned axes).
 void support_symbol(std::string& out, const Support& s, P c, P o);
 
 }  // namespace corvane::plot

@@ -23,6 +23,7 @@ TEST(PlotExamplePictures, TheREADMEsShowWhatIsDrawnToday) {
                                          {"continuous-beam", "M"},
                                          {"building-frame", "M"},
                                          {"sway-frame", "M"},
+                                         {"settling-beam", "M"},
                                          {"warren-truss", "N"}};
   const bool regenerate = std::getenv("CORVANE_REGENERATE") != nullptr;
   for (const Picture& p : pictures) {

@@ -503,6 +503,22 @@ class PageTest(unittest.TestCase):
         # Ten times the magnification: the sag below the beam grows ten times.
         self.assertAlmostEqual(after["height"], 10 * before["height"], delta=0.05 * after["height"])
         self.assertIn("200", d.find_element("id", "magnification-value").text)
+        # A smooth line between the 11 stations: the beam's ends stay, so its points are the
+        # magnified deflection w = -q x (L^3 - 2 L x^2 + x^3) / (24 EI), q = 10, L = 6, EI = 1e4.
+        page, path = d.execute_script(
+            "return [JSON.parse(document.getElementById('corvane-data').textContent).page,"
+            " document.querySelector('#deformed path').getAttribute('d')]")
+        pts = [tuple(map(float, m)) for m in re.findall(r"[ML](-?[0-9.]+) (-?[0-9.]+)", path)]
+        self.assertGreater(len(pts), 22)
+        k = page["magnification"] * 10
+        for px, py in pts:
+            x = page["xmin"] + (px - page["left"]) / page["scale"]
+            y = page["ymax"] - (py - page["top"]) / page["scale"]
+            w = -10.0 * x * (6.0 ** 3 - 2 * 6.0 * x * x + x ** 3) / (24 * 1e4)
+            slope = -10.0 * (6.0 ** 3 - 6 * 6.0 * x * x + 4 * x ** 3) / (24 * 1e4)
+            # The page writes one decimal of a page unit, of x as of y.
+            self.assertAlmostEqual(k * w, y, delta=0.06 * (1 + abs(k * slope)) / page["scale"],
+                                   msg="x = %g" % x)
         # The legend follows the control: the factor drawn now, and what the rule gave.
         legend = d.find_element("id", "magnification-legend").text
         self.assertTrue(legend.startswith("200 times their size"), legend)
