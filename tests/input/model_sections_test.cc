@@ -153,6 +153,13 @@ TEST(ModelSections, ReadsEveryFormIntoTheStore) {
   ASSERT_NE(m.skew(1), nullptr);
   EXPECT_NEAR(m.skew(1)->cos, std::sqrt(3.0) / 2.0, 1e-15);
   EXPECT_EQ(m.skew(2), nullptr);
+  // The console echoes the sections' lines as it echoes those of (NODE) to (DOF).
+  for (const char* record : {" element <    2>   released (N V M) at A: 001  at B: 000\r\n",
+                             "   node#:    3 dof#: 1  spring stiffness:  0.25000E+04\r\n",
+                             "   node#:    1 skewed axes, degrees:  0.30000E+02\r\n",
+                             " sectyp #:  1    weight per unit length= 0.78500E+00\r\n"}) {
+    EXPECT_NE(std::string::npos, sb.io.console.find(record)) << record;
+  }
 }
 
 }  // namespace

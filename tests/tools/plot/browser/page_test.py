@@ -16,6 +16,7 @@ Exit status 77 (skipped) when Chromium, its driver or Selenium is missing, unles
 CORVANE_BROWSER_REQUIRED is set (.ci/run sets it): then it is a failure, since CI installs them.
 """
 import argparse
+import atexit
 import json
 import math
 import os
@@ -46,6 +47,13 @@ def missing_browser():
     return None
 
 
+def scratch_folder(prefix):
+    """A temporary folder that is removed when the test program ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
 def open_browser():
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -54,7 +62,7 @@ def open_browser():
         opts.add_argument(flag)
     if os.geteuid() == 0:
         opts.add_argument("--no-sandbox")
-    opts.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="corvane-chrome-"))
+    opts.add_argument("--user-data-dir=" + scratch_folder("corvane-chrome-"))
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -85,7 +93,7 @@ def make_case(name, folder):
 
 def cases():
     out = []
-    work = tempfile.mkdtemp(prefix="corvane-page-")
+    work = scratch_folder("corvane-page-")
     for fixture in sorted(os.listdir(ARGS.fixtures)):
         if not fixture.endswith("_res.json"):
             continue
