@@ -13,6 +13,10 @@ class Analysis:
     solved). The work of a solve is done without the GIL: analyses in several Python threads
     run side by side (give each thread an analysis of its own). ``reorder=True`` eliminates
     the equations in a profile-reducing order, as the console program's --reorder.
+
+    The model is read when the analysis is made: other changes to the Model after that are
+    not seen (make a new analysis). Made from a Model, it reads the text ``to_input()``
+    writes, so warnings name that text's lines; made from an input file's text, that text's.
     """
 
     def __init__(self, model, reorder=False):

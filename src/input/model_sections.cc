@@ -8,6 +8,7 @@
 #include "input/fields.h"
 #include "input/line_reader.h"
 #include "input/load_lines.h"
+#include "io/report.h"
 
 namespace corvane {
 
@@ -60,6 +61,14 @@ void read_release(Session& s, InputFile& in) {
     Releases& r = m.RELEASES[e - 1];
     end_code(s, field_after(s, line, ":", iend), r.r);
     end_code(s, next_field(s, line, iend), r.r + 3);
+    static const Layout echo{
+        "\" element <\",I5,\">   released (N V M) at A: \",A3,\"  at B: \",A3"};
+    std::string a, b;
+    for (int k = 0; k < 3; ++k) {
+      a += r.r[k] ? '1' : '0';
+      b += r.r[3 + k] ? '1' : '0';
+    }
+    s.con.put(echo, {e, a, b});
     if (r.mechanism()) {
       stop(s, " error: member is a mechanism/(RELEASE)",
            "(RELEASE) section: with these releases " + element_place(m, e) +
@@ -101,6 +110,8 @@ void read_support(Session& s, InputFile& in) {
              "(SUPPORT) section: node " + std::to_string(n) + " " + kSlotNames[sp.slot - 1] +
                  " is restrained (code 0 in (DOF)); a spring needs a free slot");
       }
+      static const Layout echo{"TR2,\" node#:\",I5,\" dof#:\",I2,\"  spring stiffness:\",E13.5"};
+      s.con.put(echo, {sp.node, sp.slot, sp.k});
       m.SPRINGS.push_back(sp);
     } else {
       Model::Skew sk;
@@ -119,6 +130,8 @@ void read_support(Session& s, InputFile& in) {
       const double r = sk.degrees * (3.14159265358979323846 / 180.0);
       sk.cos = std::cos(r);
       sk.sin = std::sin(r);
+      static const Layout echo{"TR2,\" node#:\",I5,\" skewed axes, degrees:\",E13.5"};
+      s.con.put(echo, {sk.node, sk.degrees});
       m.SKEWS.push_back(sk);
     }
   }
@@ -148,12 +161,15 @@ void read_weight(Session& s, InputFile& in) {
     }
     m.WEIGHT[t - 1] = get_real(s, field_after(s, line, ":", iend));
     m.WEIGHT_GIVEN[t - 1] = 1;
+    static const Layout echo{"\" sectyp #:\",I3,\"    weight per unit length=\",E12.5"};
+    s.con.put(echo, {t, m.WEIGHT[t - 1]});
   }
 }
 
 void check_released_nodes(Session& s) {
   Model& m = s.m;
-  if (m.RELEASES.empty()) return;
+  // Only a beam model has releases (a truss model's empty (RELEASE) section gives none).
+  if (m.RELEASES.empty() || m.family() != Family::beam) return;
   // For every equation: whether an element end holds it (a held end force there) or a
   // spring does, and the first node and slot that carries it, for the stop.
   std::vector<unsigned char> held(static_cast<std::size_t>(m.NDOFS) + 1, 0);

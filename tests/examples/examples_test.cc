@@ -62,6 +62,16 @@ TEST(Examples, EachRunsDrawsAndGivesTheKeyResultsOfItsReadme) {
         "    row#    3 dof#    3:-0.8000E-01  nodal force: 0.3000E+02"},
        {},
        "corvane_inp.txt"},
+      // The floor beam under pattern live load: case 1's support moment on the console,
+      // combination 2's reaction and support moment and the envelope's bounds of them in
+      // the report.
+      {"pattern-loads",
+       {"    row#    6 dof#    3: 0.0000E+00  nodal force:-0.9600E+02"},
+       {"           row#:     2  dof#:     0  dof: 0.0000E+00 Nodal Force: 0.9585E+02",
+        "           row#:     6  dof#:     3  dof: 0.2965E-02 Nodal Force:-0.1836E+03",
+        "           row#:     6  max:-0.1836E+03 comb.     2  min:-0.2376E+03 comb.     1",
+        "           row#:     2  max: 0.9585E+02 comb.     2  min: 0.4185E+02 comb.     3"},
+       "corvane_out.txt"},
   };
   // Every example folder is in the table, so none goes unchecked.
   std::set<std::string> folders, listed;

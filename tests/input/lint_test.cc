@@ -252,7 +252,7 @@ TEST(Check, TheExamplesHaveNoFindings) {
     EXPECT_EQ("no findings in corvane_inp.txt\n", got.out) << e.path();
     EXPECT_EQ(0, got.status) << e.path();
   }
-  EXPECT_EQ(6, seen);
+  EXPECT_EQ(7, seen);
 }
 
 // An input the run stops at, or that ends early, lists the findings of the lines before the

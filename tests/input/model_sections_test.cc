@@ -115,6 +115,19 @@ TEST(ModelSections, EveryStopNamesItsLine) {
   }
 }
 
+TEST(ModelSections, EmptySectionsAreAllowedInEitherFamily) {
+  for (const char* lib : {"B2D_LIN", "T2D_LIN"}) {
+    SCOPED_TRACE(lib);
+    ModelText t = frame("NODE= 3 : 1 : 10.0", "(RELEASE)\nEND\n(SUPPORT)\nEND\n(WEIGHT)\nEND\n");
+    t.system = std::string("(SYSTEM)\nELE_LIB = ") + lib +
+               "\nCODE = XY\nMENTS = 2\nNODES = 3\nNSECTS = 1\nEND\n";
+    Sandbox sb;
+    EXPECT_EQ(read_model(sb, t.text()), "") << sb.stop_line;
+    EXPECT_EQ(sb.s.m.releases(1), nullptr);
+    EXPECT_TRUE(sb.s.m.SPRINGS.empty());
+  }
+}
+
 TEST(ModelSections, ReadsEveryFormIntoTheStore) {
   Sandbox sb;
   const ModelText t = frame(
@@ -153,6 +166,13 @@ TEST(ModelSections, ReadsEveryFormIntoTheStore) {
   ASSERT_NE(m.skew(1), nullptr);
   EXPECT_NEAR(m.skew(1)->cos, std::sqrt(3.0) / 2.0, 1e-15);
   EXPECT_EQ(m.skew(2), nullptr);
+  // The console echoes the sections' lines as it echoes those of (NODE) to (DOF).
+  for (const char* record : {" element <    2>   released (N V M) at A: 001  at B: 000\r\n",
+                             "   node#:    3 dof#: 1  spring stiffness:  0.25000E+04\r\n",
+                             "   node#:    1 skewed axes, degrees:  0.30000E+02\r\n",
+                             " sectyp #:  1    weight per unit length= 0.78500E+00\r\n"}) {
+    EXPECT_NE(std::string::npos, sb.io.console.find(record)) << record;
+  }
 }
 
 }  // namespace

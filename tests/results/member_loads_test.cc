@@ -250,6 +250,67 @@ TEST(Supports, InclinedRollerReactsNormalToItsTrack) {
   EXPECT_CLOSE(plain.displacement(2, 1), flat.displacement(2, 1), 1e-6);
 }
 
+TEST(Supports, TrussOnASkewedRollerASpringAndASettlement) {
+  // The triangle of span 4 and rise 1.5 with 12 down at the apex, on a pin at node 1 and at
+  // node 2 on a roller whose track rises at 30°: the roller's force is normal to its track,
+  // R·cos30·4 = 12·2 by moments about node 1, and node 1 takes the rest.
+  const std::string nodes = "NODE= 1 : 0 0\nNODE= 2 : 4 0\nNODE= 3 : 2 1.5\n",
+                    ele = "ELE= 1 : 1 2 : 1\nELE= 2 : 1 3 : 1\nELE= 3 : 3 2 : 1\n";
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), R = 6.0 / c;
+  SolvedModel r(with_sections(
+      model_file("T2D_LIN", 3, 3, 1, nodes, ele, "TYP= 1 : 1.0E5 0\n",
+                 "NODE= 1 : 000\nNODE= 2 : 100\nNODE= 3 : 110\n", "NODE= 3 : 2 : -12\n"),
+      "(SUPPORT)\nSKEW= 2 : 30.0\nEND\n"));
+  EXPECT_CLOSE(-s * R, r.reaction(2, 1), 10.0);
+  EXPECT_CLOSE(c * R, r.reaction(2, 2), 10.0);
+  EXPECT_CLOSE(s * R, r.reaction(1, 1), 10.0);
+  EXPECT_CLOSE(12.0 - c * R, r.reaction(1, 2), 10.0);
+  EXPECT_LT(r.eq.relative, 1e-12);
+  // Node 1 settling by 0.01 moves the statically determinate truss without strain.
+  SolvedModel d(with_sections(
+      model_file("T2D_LIN", 3, 3, 1, nodes, ele, "TYP= 1 : 1.0E5 0\n",
+                 "NODE= 1 : 000\nNODE= 2 : 100\nNODE= 3 : 110\n",
+                 "NODE= 3 : 2 : -12\nDSP= 1 : 2 : -0.01\n"),
+      "(SUPPORT)\nSKEW= 2 : 30.0\nEND\n"));
+  for (int e = 1; e <= 3; ++e) EXPECT_CLOSE(r.member(e).N.max, d.member(e).N.max, 10.0);
+  EXPECT_CLOSE(-0.01, d.displacement(1, 2), 0.0);
+  EXPECT_LT(d.eq.relative, 1e-12);
+  // A spring in X at the apex makes it indeterminate: the spring's force is −k·u there, and
+  // the whole still balances.
+  SolvedModel k(with_sections(
+      model_file("T2D_LIN", 3, 3, 1, nodes, ele, "TYP= 1 : 1.0E5 0\n",
+                 "NODE= 1 : 000\nNODE= 2 : 100\nNODE= 3 : 110\n",
+                 "NODE= 3 : 2 : -12\nDSP= 1 : 2 : -0.01\n"),
+      "(SUPPORT)\nSKEW= 2 : 30.0\nSPR= 3 : 1 : 1000.0\nEND\n"));
+  EXPECT_NE(0.0, k.displacement(3, 1));
+  EXPECT_CLOSE(-1000.0 * k.displacement(3, 1), k.reaction(3, 1), 10.0);
+  EXPECT_LT(k.eq.relative, 1e-12);
+  EXPECT_LT(k.sup.residual, 1e-12);
+}
+
+TEST(Releases, LoadsAlongMembersAndReleasesInTheElementForm) {
+  // The propped member under a point load, pinned into a clamped cantilever: the same
+  // results whether the equations are numbered by node or by element.
+  const std::string nodes = "NODE= 1 : 0 0\nNODE= 2 : 4 0\nNODE= 3 : 7 0\n",
+                    ele = "ELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\n",
+                    load = "PNT= 2 : 1.0 : 0 -6 0\nPAT= 1 : 1.0 3.0 : 0 -2 0 -4\n",
+                    rel = "(RELEASE)\nELE= 2 : 001 000\nEND\n";
+  SolvedModel node(with_sections(
+      model_file("B2D_LIN", 3, 2, 1, nodes, ele, kSection,
+                 "NODE= 1 : 000\nNODE= 2 : 111\nNODE= 3 : 101\n", load), rel));
+  SolvedModel element(with_sections(
+      model_file("B2D_LIN", 3, 2, 1, nodes, ele, kSection,
+                 "ELE= 1 : 0 0 0 1 2 3\nELE= 2 : 1 2 3 4 0 5\n", load, 1), rel));
+  for (int e = 1; e <= 2; ++e) {
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_CLOSE(node.member(e).global[i], element.member(e).global[i], 10.0) << e << i;
+    }
+    EXPECT_CLOSE(node.member(e).M.min, element.member(e).M.min, 10.0);
+  }
+  EXPECT_CLOSE(0.0, node.station(2, 0.0).M, 10.0);
+  EXPECT_LT(element.eq.relative, 1e-12);
+}
+
 TEST(Releases, MemberPinnedAtBothEndsIsATrussBar) {
   // The triangle of span 4 and rise 1.5 with 12 down at the apex, as beams released in M at
   // both ends (their nodes' rotations held, nothing else turns them): the truss's 8 and −10.

@@ -23,6 +23,7 @@
 #include "input/read_input.h"
 #include "main/run_analysis.h"
 #include "model/table.h"
+#include "run_executable.h"
 #include "solver/generated_models.h"
 #include "test_support.h"
 
@@ -345,6 +346,41 @@ TEST(Reorder, ARandomNumberingIsNotedAndFoundByTheCheck) {
   Read rows(grid(true, 60, 60, 0), false, true);
   EXPECT_EQ(std::string::npos, rows.sb.io.errors.find(kNote));
   EXPECT_TRUE(check_input(rows.sb.s).empty());
+}
+
+TEST(Reorder, TheProgramWritesTheNoteBeforeTheAssemblyAndTheCheckListsIt) {
+  // The random 60 x 60 frame, its first member made of no length so that the run stops at it
+  // in the assembly: the note comes before the stop line; with --reorder there is none.
+  std::string text = grid(true, 60, 60, 5);
+  std::smatch ele, at_a;
+  ASSERT_TRUE(std::regex_search(text, ele, std::regex("\nELE= 1 : ([0-9]+) ([0-9]+) :")));
+  const std::string a = ele[1], b = ele[2];
+  ASSERT_TRUE(std::regex_search(text, at_a, std::regex("\nNODE= " + a + " : ([-0-9. ]+)\n")));
+  const std::string place = at_a[1];
+  text = std::regex_replace(text, std::regex("\nNODE= " + b + " : [-0-9.]+ [-0-9.]+\n"),
+                            "\nNODE= " + b + " : " + place + "\n",
+                            std::regex_constants::format_first_only);
+  for (const bool reorder : {false, true}) {
+    TempDir dir;
+    dir.write("corvane_inp.txt", text);
+    std::vector<std::string> args = {"--batch"};
+    if (reorder) args.push_back("--reorder");
+    const ExeResult r = run_executable(CORVANE_EXE, args, dir.path());
+    EXPECT_EQ(1, r.status) << r.err;
+    const std::size_t note = r.err.find(kNote);
+    const std::size_t stop = r.err.find("corvane: stopped: an element has zero length");
+    ASSERT_NE(std::string::npos, stop) << r.err;
+    if (reorder) {
+      EXPECT_EQ(std::string::npos, note) << r.err;
+    } else {
+      EXPECT_LT(note, stop) << r.err;
+    }
+  }
+  TempDir dir;
+  dir.write("corvane_inp.txt", text);
+  const ExeResult check = run_executable(CORVANE_EXE, {"--check"}, dir.path());
+  EXPECT_NE(std::string::npos, check.out.find(": the numbering of the equations stores "))
+      << check.out;
 }
 
 TEST(Reorder, NoExampleIsNoted) {

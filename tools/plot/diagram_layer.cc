@@ -25,18 +25,6 @@ struct Piece {
   bool negative = false;
 };
 
-/// The page directions of the bars that leave each joint of a truss.
-std::map<int, std::vector<P>> bars_at_joints(const Results& res, const Nodes& nodes) {
-  std::map<int, std::vector<P>> at;
-  for (const ElementResult& e : res.element_list) {
-    if (!nodes.has(e.a) || !nodes.has(e.b)) continue;
-    const P u = page_dir({e.cos, e.sin});
-    at[e.a].push_back(u);
-    at[e.b].push_back(-1.0 * u);
-  }
-  return at;
-}
-
 /// How far from a joint the outer edge of a band of height h on the side s of a bar that
 /// leaves the joint along u begins: at the bisector between the bar and the next bar round
 /// the joint on that side, so that the bands of a joint's bars do not cover one another.
@@ -86,7 +74,7 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   // A truss's N is a band along each bar, cut at its joints.
   const bool bands = two_colours && !res.beams();
   const std::map<int, std::vector<P>> joints =
-      bands ? bars_at_joints(res, nodes) : std::map<int, std::vector<P>>{};
+      bands ? members_leaving(res, nodes) : std::map<int, std::vector<P>>{};
   // The merged paths of the pieces with positive and with negative values.
   std::string merged[2];
   std::size_t in_path[2] = {0, 0};

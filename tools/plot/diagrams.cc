@@ -8,7 +8,11 @@ namespace corvane::plot {
 
 std::string diagram_document(const Results& res, Diagram d) {
   const Scene sc = plan_scene(res, 960.0, 720.0, {d});
-  const std::vector<std::string> legend = legend_lines(sc, res, {d});
+  std::vector<std::string> legend = legend_lines(sc, res, {d});
+  // Another state than case 1 is named first; its loads are not drawn.
+  if (!res.state.empty()) {
+    legend.insert(legend.begin(), res.state + " of the run (its loads are not drawn)");
+  }
   const double line = 17.0;
   const double height = sc.height + line * static_cast<double>(legend.size()) + 16.0;
   std::string out;
@@ -27,7 +31,9 @@ std::string diagram_document(const Results& res, Diagram d) {
          "\" data-scale=\"" + exact(sc.scale) + "\">\n";
   out += "<title>corvane: ";
   out += diagram_letter(d);
-  out += " diagram</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  out += " diagram";
+  if (!res.state.empty()) out += " of " + res.state;
+  out += "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   // One label space, clear of every arrow and symbol: the few values of the loads and the
   // reactions first, beside their arrows, then the diagram's where they find room.
   const bool per_member = res.element_list.size() <= 10000;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -202,6 +203,7 @@ ForceShapes force_shapes(const Scene& sc, const Results& res) {
     }
   }
   // Nodal loads: forces as arrows onto the node, moments as curved arrows around it.
+  const std::map<int, std::vector<P>> leaving = members_leaving(res, nodes);
   for (const NodalLoad& l : placed_loads(res, nodes)) {
     const P c = page(sc, nodes.at(l.node));
     ForceArrow a;
@@ -222,6 +224,16 @@ ForceShapes force_shapes(const Scene& sc, const Results& res) {
       a.tip = c - 4.0 * d;
       a.tail = c - (4.0 + kArrow) * d;
       a.label = label_beside(a.tail, -1.0 * d, 3.0, l.value, 1e300);
+      // Where a member runs on from the node along the arrow, its value beyond the tail would
+      // sit on the member: it goes beside the tail instead, above or to the right of it.
+      bool on_member = false;
+      if (const auto m = leaving.find(l.node); m != leaving.end()) {
+        for (const P& u : m->second) on_member = on_member || dot(u, -1.0 * d) > 0.99;
+      }
+      if (on_member) {
+        const P side = l.slot == 1 ? P{0.0, -1.0} : P{1.0, 0.0};
+        a.label = label_beside(a.tail, side, 5.0, l.value, 1e300);
+      }
     }
     f.loads.push_back(std::move(a));
   }

@@ -26,10 +26,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n";
+    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
+    " | --help | --version\n";
 
 constexpr const char* kHelp =
-    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html]\n"
+    "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]\n"
     "Without options, draws the wire frames of a corvane run into corvane_plot.svg: the\n"
     "undeformed structure (corvane_ini.dat) light, the deformed one (corvane_def.dat)\n"
     "strong, with the node numbers, the deformation scale and the model's box.\n"
@@ -37,6 +38,10 @@ constexpr const char* kHelp =
     "  --diagram M|V|N  draws the bending moment, shear or axial force diagram with the\n"
     "                   supports, loads, reactions and deformed shape into\n"
     "                   corvane_plot_M.svg (_V, _N); may be given several times\n"
+    "  --case K, --combination C\n"
+    "                   draws the diagrams of load case K or linear combination C of\n"
+    "                   the run instead of case 1, into corvane_plot_M_case_K.svg (or\n"
+    "                   _combination_C); needs the tables of corvane --all-states\n"
     "  --html           writes the results page corvane_res.html, which opens in any\n"
     "                   browser without a network\n"
     "  -C DIR, --directory DIR\n"
@@ -50,6 +55,7 @@ struct Command {
   bool help = false, version = false;
   std::string folder;  // -C DIR, later relative ones taken within earlier ones; "" none
   corvane::plot::Request request;
+  corvane::plot::StateChoice state;  // --case K or --combination C
 };
 
 std::string quoted(std::string_view arg) {
@@ -75,7 +81,8 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
       value = arg.substr(2);
       joined = true;
     }
-    const bool takes_value = name == "--diagram" || name == "-C" || name == "--directory";
+    const bool state = name == "--case" || name == "--combination";
+    const bool takes_value = name == "--diagram" || name == "-C" || name == "--directory" || state;
     if (name == "--help" || name == "--version" || name == "--html") {
       if (joined) {
         why = "option " + quoted(name) + " takes no value";
@@ -87,7 +94,7 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
     } else if (!joined) {
       if (i + 1 == argc) {
         why = "option " + quoted(arg) + " needs a value " +
-              (name == "--diagram" ? "M, V or N" : "DIR");
+              (name == "--diagram" ? "M, V or N" : state ? "(a number)" : "DIR");
         return false;
       }
       value = argv[++i];
@@ -103,6 +110,19 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
         return false;
       }
       c.request.html = true;
+    } else if (state) {
+      ++words;
+      if (c.state.chosen()) {
+        why = "--case and --combination choose one load state: give one of them, once";
+        return false;
+      }
+      int n = 0;
+      for (const char ch : value) n = ch >= '0' && ch <= '9' && n < 100000 ? n * 10 + (ch - '0') : -1;
+      if (value.empty() || n < 1) {
+        why = std::string(name) + " " + quoted(value) + " is no load state number (1, 2, ...)";
+        return false;
+      }
+      c.state = {name == "--case" ? "case" : "combination", n};
     } else if (name == "--diagram") {
       ++words;
       bool named = false;
@@ -131,6 +151,11 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
         c.folder += value;
       }
     }
+  }
+  if (c.state.chosen() && (c.request.diagrams.empty() || c.request.html)) {
+    why = "--case and --combination choose the state of the --diagram pictures (the page "
+          "shows case 1)";
+    return false;
   }
   if ((c.help || c.version) && (words > 0 || (c.help && c.version))) {
     why = std::string(c.help ? "--help" : "--version") + " stands alone";
@@ -188,7 +213,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const corvane::plot::Request& r = c.request;
-  const int status = r.html || !r.diagrams.empty() ? corvane::plot::run_results(io, r)
+  const int status = r.html || !r.diagrams.empty() ? corvane::plot::run_results(io, r, c.state)
                                                    : corvane::plot::run_plot(io);
   return corvane::finish_process(status);
 }

@@ -7,6 +7,17 @@
 
 namespace corvane::plot {
 
+std::map<int, std::vector<P>> members_leaving(const Results& res, const Nodes& nodes) {
+  std::map<int, std::vector<P>> at;
+  for (const ElementResult& e : res.element_list) {
+    if (!nodes.has(e.a) || !nodes.has(e.b)) continue;
+    const P u = page_dir({e.cos, e.sin});
+    at[e.a].push_back(u);
+    at[e.b].push_back(-1.0 * u);
+  }
+  return at;
+}
+
 std::vector<P> simplified(const std::vector<P>& pts) {
   if (pts.size() <= 2) return pts;
   std::vector<bool> keep(pts.size(), false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "plot/results_file.h"
@@ -49,6 +50,9 @@ struct Rect {
     return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
   }
 };
+
+/// The page directions (unit vectors) of the members that leave each node, by node number.
+std::map<int, std::vector<P>> members_leaving(const Results& res, const Nodes& nodes);
 
 /// Drops the points of a polyline that lie within kSimplify of the line through their
 /// neighbours that are kept (Douglas and Peucker), so that a straight diagram is two points.

@@ -548,7 +548,18 @@ void check_against_counts(Reading& g, std::size_t nodes_at, std::size_t elements
     lengths.add(e.length, p);
     for (double f : e.end_forces_global) forces.add(f, p);
     for (double f : e.end_forces_local) forces.add(f, p);
+    // The stations run from A to B along the member, in order: a place beyond its length (or
+    // before a place already passed) is no place of it. Round-off of x = L·i/(n − 1) is let
+    // by.
+    const double slack = 1e-9 * e.length;
+    double last = 0.0;
     for (const Station& s : e.stations) {
+      if (s.x < last - slack || s.x > e.length + slack) {
+        r.fail_at(p, "a station at x = " + shortest(s.x) + (s.x < last ? ", before " : ", beyond ") +
+                         shortest(s.x < last ? last : e.length) +
+                         (s.x < last ? ", the station before it" : ", the member's length"));
+      }
+      last = std::max(last, s.x);
       at.add(s.x, p);
       N.add(s.N, p);
       V.add(s.V, p);

@@ -154,6 +154,8 @@ struct Results {
   std::vector<NodalLoad> loads_on_restrained_slots;
   Structure structure;
   Checks checks;
+  /// The load state drawn when it is not case 1 ("case 2", "combination 1"), else "".
+  std::string state;
 
   bool beams() const { return family == "B2D_LIN"; }
   /// Why the run stopped, as a sentence shows it: the plain reason, else the console's message

@@ -14,7 +14,7 @@
 
 namespace corvane::plot {
 
-int run_results(Platform& io, const Request& request) {
+int run_results(Platform& io, const Request& request, const StateChoice& state) {
   return run_guarded(io, [&] {
     std::string text;
     if (read_whole(io, kResultsFile, text) == Read::missing) {
@@ -23,7 +23,7 @@ int run_results(Platform& io, const Request& request) {
                     ": run corvane --results there first to write it");
       return 2;
     }
-    const Results res = parse_results(text, kResultsFile);
+    Results res = parse_results(text, kResultsFile);
     // What is drawn comes from the results file alone; files of another run beside it are
     // said, since the folder no longer shows one run.
     const std::string other = another_runs_file(
@@ -37,8 +37,17 @@ int run_results(Platform& io, const Request& request) {
                       res.not_finite_line};
     }
 
+    if (state.chosen()) take_state(io, state, res);
+    // Another state's pictures are named after it: corvane_plot_M_case_2.svg.
+    const auto picture = [&](Diagram d) {
+      std::string n = diagram_file(d);
+      if (state.chosen()) {
+        n.insert(n.size() - 4, "_" + state.kind + "_" + std::to_string(state.number));
+      }
+      return n;
+    };
     std::vector<std::string> names;
-    for (Diagram d : request.diagrams) names.push_back(diagram_file(d));
+    for (Diagram d : request.diagrams) names.push_back(picture(d));
     if (request.html) names.push_back(kPageFile);
     for (const std::string& n : names) {
       if (exists_in_folder(io, n)) throw PlotError{open_failure(kOpenExists, io.path(n))};
@@ -56,10 +65,10 @@ int run_results(Platform& io, const Request& request) {
     NewFiles files(io);
     std::string done;
     for (Diagram d : request.diagrams) {
-      const std::string name = diagram_file(d);
+      const std::string name = picture(d);
       files.add(name, diagram_document(res, d));
       done += "corvane-plot: wrote " + shown_path(io.path(name)) + " (" + diagram_letter(d) +
-              " diagram of " + counted(static_cast<long long>(res.element_list.size()), "member") +
+              " diagram" + (state.chosen() ? " of " + state.name() : "") + " of " + counted(static_cast<long long>(res.element_list.size()), "member") +
               ")\n";
     }
     if (request.html) {

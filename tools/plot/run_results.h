@@ -7,6 +7,7 @@
 
 #include "io/platform.h"
 #include "plot/diagrams.h"
+#include "plot/state_tables.h"
 
 namespace corvane::plot {
 
@@ -22,6 +23,7 @@ struct Request {
 /// the console what it wrote and on the error stream why it could not. Nothing is written
 /// when any of the files exists already. Returns the exit status: 0 done, 1 nothing written,
 /// 2 no results file (the message says how to get one).
-int run_results(Platform& io, const Request& request);
+/// `state`, when chosen, is the load state the diagrams draw instead of case 1.
+int run_results(Platform& io, const Request& request, const StateChoice& state = {});
 
 }  // namespace corvane::plot

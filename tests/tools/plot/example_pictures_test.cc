@@ -24,6 +24,7 @@ TEST(PlotExamplePictures, TheREADMEsShowWhatIsDrawnToday) {
                                          {"building-frame", "M"},
                                          {"sway-frame", "M"},
                                          {"settling-beam", "M"},
+                                         {"pattern-loads", "M"},
                                          {"warren-truss", "N"}};
   const bool regenerate = std::getenv("CORVANE_REGENERATE") != nullptr;
   for (const Picture& p : pictures) {

@@ -148,7 +148,9 @@ TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
   };
   const std::vector<Case> cases = {
       {"a model 1e-320 long", {{"(\"node\": 2,\\s*\"x\": )6.0", "$011e-320"},
-                               {"\"length\": 6.0", "\"length\": 1e-320"}}},
+                               {"\"length\": 6.0", "\"length\": 1e-320"},
+                               {"\"x\": [0-9.]+,(\\s*\"N\")", "\"x\": 0.0,$1"},
+                               {"(\"at_m[a-z]+\"): [0-9.]+", "$1: 0.0"}}},
       {"a model 1.6e308 long", {{"(\"node\": 1,\\s*\"x\": )0.0", "$01-8e307"},
                                 {"(\"node\": 2,\\s*\"x\": )6.0", "$018e307"},
                                 {"\"length\": 6.0", "\"length\": 1.6e308"}}},

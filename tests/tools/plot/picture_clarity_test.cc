@@ -434,6 +434,21 @@ TEST(PlotPictures, NoLabelOnAnArrowOrASupportSymbolAndNoArrowOverASymbol) {
           EXPECT_FALSE(overlap(box, s)) << "\"" << body << "\" on the support of node " << node;
         }
       }
+      // The loads' values keep off the members too (a load along a member at its node has
+      // its value beside the arrow, not beyond it on the member).
+      const std::size_t loads = doc.find("<g id=\"loads\"");
+      const std::size_t members = doc.find("<g id=\"members\"");
+      ASSERT_NE(std::string::npos, loads);
+      ASSERT_NE(std::string::npos, members);
+      const std::size_t values = doc.find("<g class=\"labels\"", loads);
+      const std::string member_paths = doc.substr(members, doc.find("</g>", members) - members);
+      for (const auto& [box, body] : label_boxes(doc.substr(values, doc.find("</g>", values) - values))) {
+        for (const std::vector<Point>& line : polylines(member_paths)) {
+          for (std::size_t i = 1; i < line.size(); ++i) {
+            EXPECT_FALSE(crosses(line[i - 1], line[i], box)) << "the load's \"" << body << "\" on a member";
+          }
+        }
+      }
       // The reactions' arrows leave every support symbol in sight.
       for (const auto& [tag, inside] : groups(doc, "reaction")) {
         const int node = static_cast<int>(attr(tag, "data-node"));

@@ -238,6 +238,10 @@ TEST(PlotResults, NumbersAreCheckedAgainstTheCountsAndTheirExtents) {
        "r.json, line 10: the nodal loads range from -1.5e+308 to 1e+308: their extent is not finite"},
       {{{"\"cos\":1", "\"cos\":1e308"}}, "r.json, line 7: a direction cosine 1e+308 beyond 1"},
       {{{"\"length\":6", "\"length\":-6"}}, "r.json, line 7: a negative length"},
+      {{{"\"x\":6,\"N\"", "\"x\":6.5,\"N\""}},
+       "r.json, line 7: a station at x = 6.5, beyond 6, the member's length"},
+      {{{"\"x\":6,\"N\"", "\"x\":-1,\"N\""}},
+       "r.json, line 7: a station at x = -1, before 0, the station before it"},
   };
   for (const Case& c : cases) {
     std::string text = good;
@@ -253,6 +257,11 @@ TEST(PlotResults, NumbersAreCheckedAgainstTheCountsAndTheirExtents) {
       EXPECT_EQ(c.message, e.message);
     }
   }
+  // The last station a round-off beyond the length is the member's end.
+  std::string rounded = good;
+  const std::string end = "\"x\":6,\"N\"";
+  rounded.replace(rounded.find(end), end.size(), "\"x\":6.000000000000001,\"N\"");
+  EXPECT_EQ(2u, plot::parse_results(rounded, "r.json").element_list[0].stations.size());
   // A number that was not finite is null: read, and its line kept for the caller.
   std::string nulls = good;
   nulls.replace(nulls.find("\"M\":0"), 5, "\"M\":null");

@@ -129,14 +129,15 @@ TEST(PlotExe, CommandLineAndFolder) {
   TempDir dir;
   ExeResult help = run_executable(CORVANE_PLOT_EXE, {"--help"}, dir.path());
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.out.rfind("usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html]\n", 0));
+  EXPECT_EQ(0u, help.out.rfind("usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]\n", 0));
   ExeResult version = run_executable(CORVANE_PLOT_EXE, {"--version"}, dir.path());
   EXPECT_EQ(0, version.status);
   EXPECT_EQ(0u, version.out.rfind("corvane-plot ", 0));
   ExeResult bad = run_executable(CORVANE_PLOT_EXE, {"--scale", "10"}, dir.path());
   EXPECT_EQ(2, bad.status);
   EXPECT_EQ("corvane-plot: unknown option '--scale'\n"
-            "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n",
+            "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
+      " | --help | --version\n",
             bad.err);
   EXPECT_EQ("", bad.out);
 

@@ -136,7 +136,8 @@ TEST(PlotResultsRun, RealRunsThatStoppedEarlyOrAreNotFinite) {
 TEST(PlotResultsRun, CommandLine) {
   TempDir dir;
   const std::string usage =
-      "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--html] | --help | --version\n";
+      "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
+      " | --help | --version\n";
   struct Refused {
     std::vector<std::string> args;
     std::string reason;

@@ -16,6 +16,7 @@ Exit status 77 (skipped) when Chromium, its driver or Selenium is missing, unles
 CORVANE_BROWSER_REQUIRED is set (.ci/run sets it): then it is a failure, since CI installs them.
 """
 import argparse
+import atexit
 import json
 import math
 import os
@@ -46,6 +47,13 @@ def missing_browser():
     return None
 
 
+def scratch_folder(prefix):
+    """A temporary folder that is removed when the test program ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
 def open_browser():
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -54,7 +62,7 @@ def open_browser():
         opts.add_argument(flag)
     if os.geteuid() == 0:
         opts.add_argument("--no-sandbox")
-    opts.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="corvane-chrome-"))
+    opts.add_argument("--user-data-dir=" + scratch_folder("corvane-chrome-"))
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
 
@@ -85,7 +93,7 @@ def make_case(name, folder):
 
 def cases():
     out = []
-    work = tempfile.mkdtemp(prefix="corvane-page-")
+    work = scratch_folder("corvane-page-")
     for fixture in sorted(os.listdir(ARGS.fixtures)):
         if not fixture.endswith("_res.json"):
             continue
@@ -503,6 +511,22 @@ class PageTest(unittest.TestCase):
         # Ten times the magnification: the sag below the beam grows ten times.
         self.assertAlmostEqual(after["height"], 10 * before["height"], delta=0.05 * after["height"])
         self.assertIn("200", d.find_element("id", "magnification-value").text)
+        # A smooth line between the 11 stations: the beam's ends stay, so its points are the
+        # magnified deflection w = -q x (L^3 - 2 L x^2 + x^3) / (24 EI), q = 10, L = 6, EI = 1e4.
+        page, path = d.execute_script(
+            "return [JSON.parse(document.getElementById('corvane-data').textContent).page,"
+            " document.querySelector('#deformed path').getAttribute('d')]")
+        pts = [tuple(map(float, m)) for m in re.findall(r"[ML](-?[0-9.]+) (-?[0-9.]+)", path)]
+        self.assertGreater(len(pts), 22)
+        k = page["magnification"] * 10
+        for px, py in pts:
+            x = page["xmin"] + (px - page["left"]) / page["scale"]
+            y = page["ymax"] - (py - page["top"]) / page["scale"]
+            w = -10.0 * x * (6.0 ** 3 - 2 * 6.0 * x * x + x ** 3) / (24 * 1e4)
+            slope = -10.0 * (6.0 ** 3 - 6 * 6.0 * x * x + 4 * x ** 3) / (24 * 1e4)
+            # The page writes one decimal of a page unit, of x as of y.
+            self.assertAlmostEqual(k * w, y, delta=0.06 * (1 + abs(k * slope)) / page["scale"],
+                                   msg="x = %g" % x)
         # The legend follows the control: the factor drawn now, and what the rule gave.
         legend = d.find_element("id", "magnification-legend").text
         self.assertTrue(legend.startswith("200 times their size"), legend)

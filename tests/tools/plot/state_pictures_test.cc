@@ -1,0 +1,130 @@
+// The diagrams of another load state than case 1 (corvane-plot --case, --combination), drawn
+// from the tables of a real run with further cases and combinations: their values are the
+// state's own, checked by hand, and every way of asking for one that cannot be drawn is
+// refused with its reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_executable.h"
+#include "test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+// The example floor beam: dead load (case 1), live load on span 1 (case 2) and on span 2
+// (case 3), combinations at 1.35 G + 1.5 Q and their envelope (combination 4).
+std::string pattern_loads() {
+  return read_file(std::string(CORVANE_EXAMPLES) + "/pattern-loads/corvane_inp.txt");
+}
+
+TEST(PlotStates, ACaseAndACombinationAreDrawnWithTheirOwnValues) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, dir.path()).status);
+  struct Drawn {
+    std::vector<std::string> args;
+    std::string file;
+    std::vector<std::string> labels;  // values the picture writes, by hand
+  };
+  // Case 2, 9 kN/m on span 1 alone: support moment −9·64/16 = −36, end reaction
+  // 7·9·8/16 = 31.5, the other end's −9·8/16 = −4.5. Combination 2, 16.2 kN/m on both spans
+  // and 13.5 on span 1: support moment −183.6, reactions 95.85, 229.5 and 41.85, span moment
+  // 95.85²/(2·29.7) = 154.67.
+  const std::vector<Drawn> drawn = {
+      {{"--case", "2"}, "corvane_plot_M_case_2.svg", {">-36.00<", ">31.50<", ">4.500<"}},
+      {{"--combination=2"}, "corvane_plot_M_combination_2.svg",
+       {">-183.6<", ">95.85<", ">229.5<", ">41.85<", ">154.7<"}},
+  };
+  for (const Drawn& d : drawn) {
+    std::vector<std::string> args = {"--diagram", "M"};
+    args.insert(args.end(), d.args.begin(), d.args.end());
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, args, dir.path());
+    ASSERT_EQ(0, plot.status) << plot.err;
+    const std::string svg = dir.read(d.file);
+    EXPECT_NE(std::string::npos, svg.find("<title>corvane: M diagram of ")) << d.file;
+    for (const std::string& l : d.labels) EXPECT_NE(std::string::npos, svg.find(l)) << d.file << " " << l;
+    // Case 1's loads are not drawn on another state, and its values are not written.
+    EXPECT_EQ(std::string::npos, svg.find(">-96.00<")) << d.file;
+    EXPECT_EQ(std::string::npos, svg.find(">12.00<")) << d.file;
+  }
+  EXPECT_FALSE(dir.exists("corvane_plot_M.svg"));
+}
+
+TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path()).status);
+  struct Refused {
+    std::vector<std::string> args;
+    int status;
+    std::string first_line;  // of the error stream
+  };
+  const std::vector<Refused> refused = {
+      {{"--diagram", "M", "--case", "2"}, 1,
+       "corvane-plot: corvane_res_state_stations.csv is not in the folder: run corvane "
+       "--all-states there to write the stations of every load state"},
+      {{"--case", "2"}, 2,
+       "corvane-plot: --case and --combination choose the state of the --diagram pictures "
+       "(the page shows case 1)"},
+      {{"--diagram", "M", "--html", "--combination", "1"}, 2,
+       "corvane-plot: --case and --combination choose the state of the --diagram pictures "
+       "(the page shows case 1)"},
+      {{"--diagram", "M", "--case", "2", "--combination", "1"}, 2,
+       "corvane-plot: --case and --combination choose one load state: give one of them, once"},
+      {{"--diagram", "M", "--case", "0"}, 2,
+       "corvane-plot: --case '0' is no load state number (1, 2, ...)"},
+      {{"--diagram", "M", "--case"}, 2, "corvane-plot: option '--case' needs a value (a number)"},
+  };
+  for (const Refused& r : refused) {
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, r.args, dir.path());
+    EXPECT_EQ(r.status, plot.status) << r.first_line;
+    EXPECT_EQ(r.first_line, plot.err.substr(0, plot.err.find('\n'))) << r.first_line;
+  }
+  // With the stations of every state: a state the run does not have, and the envelope.
+  TempDir all;
+  all.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, all.path()).status);
+  for (const char* c : {"4", "5"}) {
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M", "--combination", c}, all.path());
+    EXPECT_EQ(1, plot.status);
+    EXPECT_EQ("corvane-plot: combination " + std::string(c) +
+                  " is not among the load states in corvane_res_state_stations.csv (its cases "
+                  "and linear combinations; an envelope is not drawn, its bounds are in "
+                  "corvane_res_envelope_stations.csv)\n",
+              plot.err);
+  }
+  EXPECT_FALSE(all.exists("corvane_plot_M_combination_4.svg"));
+
+  // A station table that was changed by hand is refused at its line, and nothing is drawn.
+  const std::string table = all.read("corvane_res_state_stations.csv");
+  const std::size_t row = table.find("\ncase,2,1,0,") + 1;  // the first station of case 2
+  const std::size_t end = table.find('\n', row);
+  const std::string line = table.substr(row, end - row);
+  const int at = static_cast<int>(std::count(table.begin(), table.begin() + static_cast<long>(row), '\n')) + 1;
+  struct Broken {
+    std::string line;
+    std::string why;
+  };
+  const std::vector<Broken> broken = {
+      {"case,2,3," + line.substr(9), "element is not one of the run's (1 ... 2)"},
+      {"case,2,1,x" + line.substr(9), "x is not a number"},
+      {"case,2,1,0", "4 fields where the heading has 8"},
+      {"case,2,1,0,,1,2,3", "a station without one of its values"},
+      {"case,2,1,inf,1,2,3,4", "x is not a number"},
+  };
+  for (const Broken& b : broken) {
+    all.write("corvane_res_state_stations.csv", table.substr(0, row) + b.line + table.substr(end));
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M", "--case", "2"}, all.path());
+    EXPECT_EQ(1, plot.status) << b.line;
+    EXPECT_EQ("corvane-plot: corvane_res_state_stations.csv, line " + std::to_string(at) + ": " +
+                  b.why + "\n",
+              plot.err);
+    EXPECT_FALSE(all.exists("corvane_plot_M_case_2.svg"));
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing

@@ -1,0 +1,186 @@
+// Reading the state tables of a run into its results.
+#include "plot/state_tables.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "plot/folder.h"
+#include "plot/plot_error.h"
+
+namespace corvane::plot {
+
+namespace {
+
+constexpr const char* kStateNodes = "corvane_res_state_nodes.csv";
+constexpr const char* kStateMembers = "corvane_res_state_members.csv";
+constexpr const char* kStateStations = "corvane_res_state_stations.csv";
+
+// The fields of one CSV line (the tables hold numbers and plain words: no quotes).
+std::vector<std::string> fields(const std::string& text, std::size_t begin, std::size_t end) {
+  std::vector<std::string> f(1);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (text[i] == ',') f.emplace_back();
+    else f.back() += text[i];
+  }
+  return f;
+}
+
+// A table's rows of `state` (its first two fields are kind and number), each with its line.
+struct Table {
+  std::map<std::string, std::size_t> column;
+  std::vector<std::pair<int, std::vector<std::string>>> rows;
+};
+
+Table read_table(Platform& io, const char* name, const StateChoice& state, bool needed_for) {
+  std::string text;
+  if (read_whole(io, name, text) == Read::missing) {
+    throw PlotError{std::string(name) + " is not in the folder: " +
+                    (needed_for ? "run corvane --all-states there to write the stations of every "
+                                  "load state"
+                                : "the run has no further load cases or combinations")};
+  }
+  Table t;
+  std::size_t at = 0;
+  int line = 0;
+  const std::string number = std::to_string(state.number);
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    ++line;
+    std::vector<std::string> f = fields(text, at, end);
+    at = end + 1;
+    if (line == 1) {
+      for (std::size_t k = 0; k < f.size(); ++k) t.column[f[k]] = k;
+      if (t.column.count("kind") == 0 || t.column.count("number") == 0) {
+        throw PlotError{std::string(name) + ", line 1: not a table of load states", 1};
+      }
+      continue;
+    }
+    if (f.size() != t.column.size()) {
+      throw PlotError{std::string(name) + ", line " + std::to_string(line) + ": " +
+                          std::to_string(f.size()) + " fields where the heading has " +
+                          std::to_string(t.column.size()),
+                      line};
+    }
+    if (f[0] == state.kind && f[1] == number) t.rows.emplace_back(line, std::move(f));
+  }
+  if (t.rows.empty()) {
+    throw PlotError{state.name() + " is not among the load states in " + name +
+                    " (its cases and linear combinations; an envelope is not drawn, its bounds "
+                    "are in corvane_res_envelope_stations.csv)"};
+  }
+  return t;
+}
+
+// Field `key` of a row as a number; NaN for an empty field, a malformed one refused.
+double value(const Table& t, const std::pair<int, std::vector<std::string>>& row,
+             const char* key, const char* name) {
+  const auto c = t.column.find(key);
+  if (c == t.column.end()) throw PlotError{std::string(name) + ": no column " + key};
+  const std::string& s = row.second[c->second];
+  if (s.empty()) return std::nan("");
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) {
+    throw PlotError{std::string(name) + ", line " + std::to_string(row.first) + ": " + key +
+                        " is not a number",
+                    row.first};
+  }
+  return v;
+}
+
+int whole(const Table& t, const std::pair<int, std::vector<std::string>>& row, const char* key,
+          const char* name, int last) {
+  const double v = value(t, row, key, name);
+  if (!(v >= 1.0 && v <= last) || v != std::floor(v)) {
+    throw PlotError{std::string(name) + ", line " + std::to_string(row.first) + ": " + key +
+                        " is not one of the run's (1 ... " + std::to_string(last) + ")",
+                    row.first};
+  }
+  return static_cast<int>(v);
+}
+
+// The entry of `map` for `key`, which row `row` of table `name` names; refused when the
+// results file has none (a stopped run, or tables of another run).
+template <class T>
+T& entry(std::map<int, T*>& map, int key, int line, const char* name, const char* what) {
+  const auto it = map.find(key);
+  if (it == map.end()) {
+    throw PlotError{std::string(name) + ", line " + std::to_string(line) + ": " + what + " " +
+                        std::to_string(key) + " is not in " + kResultsFile,
+                    line};
+  }
+  return *it->second;
+}
+
+}  // namespace
+
+void take_state(Platform& io, const StateChoice& state, Results& res) {
+  const Table stations = read_table(io, kStateStations, state, true);
+  const Table members = read_table(io, kStateMembers, state, false);
+  const Table nodes = read_table(io, kStateNodes, state, false);
+
+  std::map<int, ElementResult*> element;
+  for (ElementResult& e : res.element_list) element[e.element] = &e;
+  for (ElementResult& e : res.element_list) e.stations.clear();
+  for (const auto& row : stations.rows) {
+    ElementResult& e = entry(element, whole(stations, row, "element", kStateStations, res.elements),
+                             row.first, kStateStations, "element");
+    Station s;
+    s.x = value(stations, row, "x", kStateStations);
+    s.N = value(stations, row, "N", kStateStations);
+    s.V = value(stations, row, "V", kStateStations);
+    s.M = value(stations, row, "M", kStateStations);
+    s.deflection = value(stations, row, "deflection", kStateStations);
+    if (std::isnan(s.x + s.N + s.V + s.M + s.deflection)) {
+      throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
+                          ": a station without one of its values",
+                      row.first};
+    }
+    if (!e.stations.empty() && !(s.x >= e.stations.back().x)) {
+      throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
+                          ": the stations of element " + std::to_string(e.element) +
+                          " are not in increasing x",
+                      row.first};
+    }
+    e.stations.push_back(s);
+  }
+  static const char* const ends[] = {"global_fx_a", "global_fy_a", "global_mz_a",
+                                     "global_fx_b", "global_fy_b", "global_mz_b"};
+  for (const auto& row : members.rows) {
+    ElementResult& e = entry(element, whole(members, row, "element", kStateMembers, res.elements),
+                             row.first, kStateMembers, "element");
+    std::vector<double> g;
+    for (const char* k : ends) {
+      const double v = value(members, row, k, kStateMembers);
+      if (!std::isnan(v)) g.push_back(v);  // a truss has no moments
+    }
+    e.end_forces_global = g;
+    e.has_extremes = false;  // the state's extremes are those of its stations
+  }
+  std::map<int, NodeResult*> node;
+  for (NodeResult& n : res.node_list) node[n.node] = &n;
+  static const char* const slots[] = {"ux", "uy", "rz"};
+  static const char* const reactions[] = {"reaction_fx", "reaction_fy", "reaction_mz"};
+  for (const auto& row : nodes.rows) {
+    NodeResult& n = entry(node, whole(nodes, row, "node", kStateNodes, res.nodes), row.first,
+                          kStateNodes, "node");
+    for (int k = 0; k < kSlots; ++k) {
+      const double d = value(nodes, row, slots[k], kStateNodes);
+      const double r = value(nodes, row, reactions[k], kStateNodes);
+      n.displacement[static_cast<std::size_t>(k)] = std::isnan(d) ? std::optional<double>() : d;
+      n.reaction[static_cast<std::size_t>(k)] = std::isnan(r) ? std::optional<double>() : r;
+    }
+  }
+  // The loads of the file are case 1's.
+  for (ElementResult& e : res.element_list) e.load = ElementLoad{};
+  res.nodal_loads.clear();
+  res.loads_on_restrained_slots.clear();
+  res.structure.member_loads.clear();
+  res.structure.self_weight = false;
+  res.state = state.name();
+}
+
+}  // namespace corvane::plot
