@@ -399,8 +399,13 @@ class Model(LoadLines):
         return "\n".join(lines) + "\n"
 
     def input_bytes(self):
-        """The input file's bytes (the memo's other characters in Shift-JIS)."""
-        return self.to_input().encode("cp932", errors="surrogateescape")
+        """The input file's bytes (the memo's other characters in Shift-JIS); for a model
+        read from a file and not changed since, the file's own bytes."""
+        text = self.to_input()
+        source = getattr(self, "_source", None)
+        if source is not None and source[1] == text:
+            return source[0]
+        return text.encode("cp932", errors="surrogateescape")
 
     def write(self, folder):
         """Writes corvane_inp.txt into ``folder``; returns its path."""
@@ -430,9 +435,14 @@ class Model(LoadLines):
         data = (text.encode("cp932", errors="surrogateescape") if isinstance(text, str)
                 else bytes(text))
         _core.Run(data)  # raises the program's own stop for a file it refuses
+        original = data
         if data.startswith(b"\xef\xbb\xbf"):  # a UTF-8 byte-order mark is no part of line 1
             data = data[3:]
-        return _parse(data.decode("cp932", errors="surrogateescape"))
+        m = _parse(data.decode("cp932", errors="surrogateescape"))
+        # While the model is as read, it is solved from the file's own bytes: the same bits
+        # as its text written again, and the warnings name the file's lines.
+        m._source = (original, m.to_input())
+        return m
 
     def __repr__(self):
         return "<corvane.Model %s: %d nodes, %d members, %d section types, %d load lines>" % (

@@ -70,7 +70,10 @@ def test_model_read_and_written_again_solves_alike(kind, name):
     except (corvane.Stopped, corvane.FatalError):
         return  # what the reader refuses has no model to write again
     model = corvane.Model.from_input(data)
-    again = model.solve()
+    # Unchanged, the model is solved from the file's own bytes; its text written again gives
+    # the same bits.
+    assert model.input_bytes() == data
+    again = corvane.Analysis(model.to_input()).solve()
     for a in ("node_array", "member_array", "station_array"):
         assert same_bits(getattr(original, a), getattr(again, a)), a
     # Written once more, the text is the same: every word was kept.

@@ -45,3 +45,13 @@ def test_a_changed_section_solves_as_an_input_with_its_words():
         assert same_bits(getattr(changed, name), getattr(fresh, name)), name
     assert changed.checks == fresh.checks
     assert a.model.sections[0] == (2.0e6 / 3.0, 12345.678)
+
+
+def test_a_model_read_is_solved_from_its_file_until_it_changes():
+    data = example_input("portal-frame")
+    m = corvane.Model.from_input(data)
+    assert m.input_bytes() == data  # comments and all: warnings name the file's lines
+    m.set_section(1, EI=m.sections[0][1])  # the same value: the same text
+    assert m.input_bytes() == data
+    m.load(2, fy=-1.0)
+    assert m.input_bytes() == m.to_input().encode("ascii") != data

@@ -1,6 +1,7 @@
 // The input echo.
 #include "input/echo_input.h"
 
+#include <algorithm>
 #include <string>
 
 #include "io/report.h"
@@ -33,7 +34,9 @@ void echo_model_extensions(Session& s) {
     for (const Gravity& g : ls.GRAVITY) r.put(grav, {g.gx, g.gy});
     for (const Prescribed& p : ls.PRESCRIBED) r.put(dsp, {p.node, p.slot, p.value});
   }
-  if (!m.RELEASES.empty()) {
+  bool released = false;
+  for (std::int64_t e = 1; e <= m.MENTS && !released; ++e) released = m.releases(e) != nullptr;
+  if (released) {
     static const Layout rel{"\"    element <\",I6,\">   released (N V M) at A: \",A3,\"  at B: \",A3"};
     r.put(text, {" +---(RELEASE)--------------------------------------------------------------+"});
     for (std::int64_t e = 1; e <= m.MENTS; ++e) {
@@ -54,7 +57,7 @@ void echo_model_extensions(Session& s) {
     for (const Model::Spring& sp : m.SPRINGS) r.put(spr, {sp.node, sp.slot, sp.k});
     for (const Model::Skew& sk : m.SKEWS) r.put(skew, {sk.node, sk.degrees});
   }
-  if (!m.WEIGHT.empty()) {
+  if (std::find(m.WEIGHT_GIVEN.begin(), m.WEIGHT_GIVEN.end(), 1) != m.WEIGHT_GIVEN.end()) {
     static const Layout weight{"\"    sectyp #:\",I6,\"  weight per unit length:\",E12.5"};
     r.put(text, {" +---(WEIGHT)---------------------------------------------------------------+"});
     for (std::size_t t = 0; t < m.WEIGHT.size(); ++t) {

@@ -168,7 +168,8 @@ void read_weight(Session& s, InputFile& in) {
 
 void check_released_nodes(Session& s) {
   Model& m = s.m;
-  if (m.RELEASES.empty()) return;
+  // Only a beam model has releases (a truss model's empty (RELEASE) section gives none).
+  if (m.RELEASES.empty() || m.family() != Family::beam) return;
   // For every equation: whether an element end holds it (a held end force there) or a
   // spring does, and the first node and slot that carries it, for the stop.
   std::vector<unsigned char> held(static_cast<std::size_t>(m.NDOFS) + 1, 0);

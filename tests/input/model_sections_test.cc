@@ -115,6 +115,19 @@ TEST(ModelSections, EveryStopNamesItsLine) {
   }
 }
 
+TEST(ModelSections, EmptySectionsAreAllowedInEitherFamily) {
+  for (const char* lib : {"B2D_LIN", "T2D_LIN"}) {
+    SCOPED_TRACE(lib);
+    ModelText t = frame("NODE= 3 : 1 : 10.0", "(RELEASE)\nEND\n(SUPPORT)\nEND\n(WEIGHT)\nEND\n");
+    t.system = std::string("(SYSTEM)\nELE_LIB = ") + lib +
+               "\nCODE = XY\nMENTS = 2\nNODES = 3\nNSECTS = 1\nEND\n";
+    Sandbox sb;
+    EXPECT_EQ(read_model(sb, t.text()), "") << sb.stop_line;
+    EXPECT_EQ(sb.s.m.releases(1), nullptr);
+    EXPECT_TRUE(sb.s.m.SPRINGS.empty());
+  }
+}
+
 TEST(ModelSections, ReadsEveryFormIntoTheStore) {
   Sandbox sb;
   const ModelText t = frame(

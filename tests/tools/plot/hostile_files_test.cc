@@ -124,7 +124,8 @@ TEST(PlotHostileFiles, AnEquationNumberFarBeyondTheOthersCostsNothing) {
     text.replace(at, from.size(), to);
   };
   replace("\"equations\": 3", "\"equations\": 200000000");
-  replace("\"section_type\": 1,", "\"section_type\": 1, \"equations\": [0, 0, 1, 2, 0, 199999999],");
+  replace("\"section_type\": 1,",
+          "\"section_type\": 1, \"equations\": [0, 0, 1, 2, 0, 199999999],");
   replace("\"nodal_loads\": []",
           "\"nodal_loads\": [{\"node\": null, \"slot\": null, \"equation\": 199999999, "
           "\"value\": 2.5}]");
@@ -134,8 +135,9 @@ TEST(PlotHostileFiles, AnEquationNumberFarBeyondTheOthersCostsNothing) {
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_LT(r.seconds, 5.0);
   EXPECT_LT(r.max_rss_kib, kSmallKib);
-  EXPECT_NE(std::string::npos,
-            dir.read("corvane_plot_M.svg").find("class=\"nodal-load\" data-node=\"2\" data-slot=\"3\""));
+  EXPECT_NE(
+      std::string::npos,
+      dir.read("corvane_plot_M.svg").find("class=\"nodal-load\" data-node=\"2\" data-slot=\"3\""));
 }
 
 TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
@@ -182,7 +184,8 @@ TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
       doc = doc.substr(0, doc.rfind("<script>\r\n"));  // the page's own code has -Infinity
       std::smatch m;
       EXPECT_FALSE(std::regex_search(doc, m, not_finite))
-          << name << ": ..." << doc.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 60)), 80);
+          << name << ": ..."
+          << doc.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 60)), 80);
     }
   }
 }
