@@ -191,9 +191,11 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
       P on = point_at(outline, xs, x);
       if (page_length > 60.0 && x <= 1e-9 * e.length) on = on + 14.0 * along;
       if (page_length > 60.0 && x >= (1.0 - 1e-9) * e.length) on = on - 14.0 * along;
+      // The station of the value (a value the same all along is written in the middle).
       int by = 0;
       for (std::size_t i = 0; i < e.governing.size() && i < e.stations.size(); ++i) {
-        if (e.stations[i].x == x) by = e.governing[i];
+        if (by == 0 && value_of(e.stations[i], d) == v) by = e.governing[i];
+        if (e.stations[i].x == x && value_of(e.stations[i], d) == v) by = e.governing[i];
       }
       candidates.push_back({v, by, on, (v >= 0.0 ? 1.0 : -1.0) * n});
     };
