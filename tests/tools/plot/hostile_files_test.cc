@@ -62,15 +62,18 @@ TEST(PlotHostileFiles, AFifoOrADeviceInPlaceOfEveryFileItReads) {
       {"corvane_inp.txt", {}, {"corvane_ini.dat", "corvane_def.dat"}},
       {"corvane_res.json", {"--html"}, {}},
       {"corvane_res.json", {"--diagram", "M"}, {}},
+      {"corvane_res.json", {}, {"corvane_ini.dat"}},  // read to tell whether it is of one run
+      {"corvane_res_state_stations.csv", {"--diagram", "M", "--case", "1"}, {"corvane_res.json"}},
   };
   for (const Case& c : cases) {
     for (const char* kind : {"a FIFO", "a device"}) {
       SCOPED_TRACE(std::string(c.name) + " as " + kind);
       TempDir dir;
       for (const char* w : c.with) {
-        dir.write(w, std::string(w) == "corvane_ini.dat"
-                         ? cg_text(kPortalNodes, kPortalMembers)
-                         : beam_def(kPortalNodes, kPortalMembers, 4));
+        const std::string n = w;
+        dir.write(w, n == "corvane_ini.dat"    ? cg_text(kPortalNodes, kPortalMembers)
+                     : n == "corvane_res.json" ? beam_results()
+                                               : beam_def(kPortalNodes, kPortalMembers, 4));
       }
       if (std::string(kind) == "a FIFO") {
         ASSERT_EQ(0, ::mkfifo(dir.file(c.name).c_str(), 0644));
