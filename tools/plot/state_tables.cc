@@ -1,6 +1,7 @@
 // Reading the state tables of a run into its results.
 #include "plot/state_tables.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -150,6 +151,15 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
       throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
                           ": the stations of element " + std::to_string(e.element) +
                           " are not in increasing x",
+                      row.first};
+    }
+    // A place along the member, a round-off of its length let by (x = L·i/(n − 1)).
+    if (s.x < -1e-9 * e.length || s.x > e.length + 1e-9 * e.length) {
+      char x[32];
+      const std::string shown(x, std::to_chars(x, x + sizeof x, s.x).ptr);
+      throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
+                          ": x = " + shown + " is no place along element " +
+                          std::to_string(e.element) + " (0 to its length)",
                       row.first};
     }
     e.stations.push_back(s);

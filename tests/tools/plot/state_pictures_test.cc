@@ -140,6 +140,9 @@ TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
       {"case,2,1,0", "4 fields where the heading has 8"},
       {"case,2,1,0,,1,2,3", "a station without one of its values"},
       {"case,2,1,inf,1,2,3,4", "x is not a number"},
+      {"case,2,1,-1" + line.substr(10), "x = -1 is no place along element 1 (0 to its length)"},
+      {"case,2,1,1e300" + line.substr(10),
+       "x = 1e+300 is no place along element 1 (0 to its length)"},
   };
   for (const Broken& b : broken) {
     all.write("corvane_res_state_stations.csv", table.substr(0, row) + b.line + table.substr(end));
