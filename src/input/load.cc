@@ -71,13 +71,11 @@ void add_spans_and_self_weight(const Model& m, LoadState& ls) {
       const int n = m.IENODE(e, end + 1);
       for (int k = 1; k <= 2; ++k) {
         if (half[k - 1] == 0.0) continue;
+        // The load stands on the node also in the element form: at a restrained end the
+        // support carries it.
         const int eq = m.INPNEQ == 1 ? m.NEQELE(e, 2 * end + k) : m.NEQNOD(n, k);
         add_load(m, ls, eq, half[k - 1]);
-        if (m.INPNEQ == 1) {
-          ls.POINT_LOADS.push_back({0, 0, eq, half[k - 1]});
-        } else {
-          ls.POINT_LOADS.push_back({n, k, eq, half[k - 1]});
-        }
+        ls.POINT_LOADS.push_back({n, k, eq, half[k - 1]});
       }
     }
   }

@@ -265,13 +265,13 @@ void first_carriers(const Model& m, std::vector<int>& node, std::vector<int>& sl
 Equilibrium equilibrium(const Model& m, const LoadState& ls, const Supports& r) {
   Balance b;
   const int ns = slots(m);
-  // Nodal loads where the input puts them. In the element form a load names an equation: it
-  // acts at the first element end that carries it; a dropped one acts on nothing.
+  // Nodal loads where the input puts them. In the element form a load that names only an
+  // equation acts at the first element end that carries it; a dropped one acts on nothing.
   std::vector<int> carrier_node, carrier_slot;
   if (m.INPNEQ == 1) first_carriers(m, carrier_node, carrier_slot);
   for (const PointLoad& p : ls.POINT_LOADS) {
     int node = p.node, slot = p.slot;
-    if (m.INPNEQ == 1) {
+    if (m.INPNEQ == 1 && p.node < 1) {
       if (dropped(m, p)) continue;
       node = carrier_node[p.eq];
       slot = carrier_slot[p.eq];

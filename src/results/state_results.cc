@@ -33,6 +33,29 @@ void state_key(std::string& csv, const LoadState& ls) {
   append_int(csv, ls.number);
 }
 
+// A bound over an envelope's combinations taken in the order the states are solved, not the
+// order the envelope lists them: k is the combination's place in that list, so that the
+// first one taken starts the bound and a tie goes to the combination listed first.
+struct ListedBound {
+  Bound b;
+  std::size_t max_k = 0, min_k = 0;
+  bool taken = false;
+
+  void take(double v, int c, std::size_t k) {
+    if (!taken || v > b.max || (v == b.max && k < max_k)) {
+      b.max = v;
+      b.max_by = c;
+      max_k = k;
+    }
+    if (!taken || v < b.min || (v == b.min && k < min_k)) {
+      b.min = v;
+      b.min_by = c;
+      min_k = k;
+    }
+    taken = true;
+  }
+};
+
 // A bound's four fields: the largest value, its combination, the smallest, its combination.
 void bound_cells(std::string& csv, const Bound& b, bool& finite) {
   cell(csv, b.max, finite);
@@ -158,8 +181,8 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
   std::string& nt = nodes_.text();
   nt += "kind,number,node,ux,uy,rz,reaction_fx,reaction_fy,reaction_mz\n";
   const std::size_t n3 = static_cast<std::size_t>(m.NODES) * 3;
-  std::vector<std::vector<Bound>> displacement(m.ENVELOPES.size(), std::vector<Bound>(n3));
-  std::vector<std::vector<Bound>> reaction(m.ENVELOPES.size(), std::vector<Bound>(n3));
+  std::vector<std::vector<ListedBound>> displacement(m.ENVELOPES.size(), std::vector<ListedBound>(n3));
+  std::vector<std::vector<ListedBound>> reaction(m.ENVELOPES.size(), std::vector<ListedBound>(n3));
   std::vector<unsigned char> restrained;
   Supports sup;
   for (std::size_t i = 0; i < count; ++i) {
@@ -191,8 +214,8 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
       for (std::size_t k = 0; k < members_of[v].size(); ++k) {
         if (members_of[v][k] != i) continue;
         for (std::size_t q = 0; q < n3; ++q) {
-          displacement[v][q].take(sup.displacement[q], ls.number, k == 0);
-          reaction[v][q].take(sup.reaction[q], ls.number, k == 0);
+          displacement[v][q].take(sup.displacement[q], ls.number, k);
+          reaction[v][q].take(sup.reaction[q], ls.number, k);
         }
       }
     }
@@ -205,11 +228,11 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
       cell_int(et, n);
       const std::size_t at = static_cast<std::size_t>(n - 1) * 3;
       for (int k = 0; k < 3; ++k) {
-        if (k < ns) bound_cells(et, displacement[v][at + k], finite);
+        if (k < ns) bound_cells(et, displacement[v][at + k].b, finite);
         else et += ",,,,";
       }
       for (int k = 0; k < 3; ++k) {
-        if (k < ns && restrained[at + k] != 0) bound_cells(et, reaction[v][at + k], finite);
+        if (k < ns && restrained[at + k] != 0) bound_cells(et, reaction[v][at + k].b, finite);
         else et += ",,,,";
       }
       et += '\n';

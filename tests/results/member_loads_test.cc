@@ -175,6 +175,16 @@ TEST(MemberLoads, SelfWeightOfACantilever) {
   EXPECT_CLOSE(10.0, bar.reaction(1, 2), 0.0);  // 2 · 5 per bar, half each end, twice at the top
   EXPECT_CLOSE(10.0, bar.reaction(3, 2), 0.0);
   EXPECT_LT(bar.eq.relative, 1e-12);
+  // The same bars with their equations numbered by element: the supports still carry the
+  // halves of the weight that stand on them.
+  SolvedModel by_element(model_file("T2D_LIN", 3, 2, 1, "NODE= 1 : 0 0\nNODE= 2 : 4 3\nNODE= 3 : 8 0\n",
+                                    "ELE= 1 : 1 2 : 1\nELE= 2 : 2 3 : 1\n", "TYP= 1 : 1.0E5 0\n",
+                                    "ELE= 1 : 0 0 1 2\nELE= 2 : 1 2 0 0\n", "GRAV= 0 -1\n", 1,
+                                    "(WEIGHT)\nTYP= 1 : 2.0\nEND\n"));
+  EXPECT_CLOSE(10.0, by_element.reaction(1, 2), 0.0);
+  EXPECT_CLOSE(10.0, by_element.reaction(3, 2), 0.0);
+  EXPECT_CLOSE(bar.displacement(2, 2), by_element.displacement(2, 2), 0.0);
+  EXPECT_LT(by_element.eq.relative, 1e-12);
 }
 
 TEST(Supports, TwoSpanBeamOnASettlingMiddleSupport) {

@@ -1,0 +1,278 @@
+# Generated models through corvane --results and through the solver of independent_solver.py:
+# displacements, reactions, end forces, stations (N, V, M, deflection), every case, combination
+# and envelope must agree to a small fraction of the structure's own scale.
+#
+#   compare_independent.py CORVANE [--models N] [--seed S] [--keep DIR] [--only SEED]
+import argparse, csv, json, os, subprocess, sys, tempfile, shutil
+from concurrent.futures import ThreadPoolExecutor
+try:
+    import numpy as np
+except ImportError:
+    print('numpy is not installed for this Python (Debian: python3-numpy)', file=sys.stderr)
+    sys.exit(77)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import independent_solver as ind
+import generated_frames as gen
+
+TOL = 1e-8
+
+
+def read_csv(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, newline='') as f:
+        return list(csv.DictReader(f))
+
+
+def fl(v):
+    return None if v in (None, '') else float(v)
+
+
+class Mismatch:
+    def __init__(self):
+        self.items = []
+
+    def check(self, what, got, want, scale):
+        if got is None or want is None:
+            if (got is None) != (want is None):
+                self.items.append('%s: got %r, expected %r' % (what, got, want))
+            return
+        if not abs(got - want) <= TOL * scale:
+            self.items.append('%s: got %.12g, expected %.12g (scale %.3g)' % (what, got, want, scale))
+
+
+def scales(m, r):
+    nn = len(m['nodes'])
+    u = r['u'].reshape(nn, 3)
+    reach = max(1.0, max(max(abs(x), abs(y)) for x, y in m['nodes']))
+    forces = [abs(v) for f in r['global'] for v in f[[0, 1, 3, 4]]] + list(np.abs(r['reaction'].reshape(nn, 3)[:, :2]).ravel())
+    for ld in r['loads']:
+        if ld[0] == 'node':
+            forces.append(abs(ld[3]))
+    fs = max(forces + [1e-30])
+    ms = max([abs(v) for f in r['global'] for v in f[[2, 5]]] + [fs * reach])
+    ds = max(np.abs(u[:, :2]).max(), 1e-30)
+    rs = max(np.abs(u[:, 2]).max(), ds / reach)
+    return ds, rs, fs, ms
+
+
+def compare_state(m, r, nodes, members, mm, tag):
+    """nodes: {node: (ux, uy, rz, fx, fy, mz)}; members: {element: [6 global end forces]}"""
+    ds, rs, fs, ms = scales(m, r)
+    B = m['family'] == 'B'
+    nn = len(m['nodes'])
+    def held(n, k):
+        return m['codes'][n][k] == '0' or any(sp[0] == n + 1 and sp[1] == k + 1 for sp in m.get('springs', []))
+    for n in range(nn):
+        got = nodes[n + 1]
+        for k, sc in zip(range(3), (ds, ds, rs)):
+            if k == 2 and not B:
+                continue
+            mm.check('%s node %d u%d' % (tag, n + 1, k + 1), got[k], r['u'][3 * n + k], sc)
+        for k, sc in zip(range(3), (fs, fs, ms)):
+            if k == 2 and not B:
+                continue
+            given = held(n, k)
+            if (n + 1) in m.get('skews', {}) and k < 2:
+                given = held(n, 0) or held(n, 1)
+            want = r['reaction'][3 * n + k] if given else None
+            mm.check('%s node %d reaction %d' % (tag, n + 1, k + 1), got[3 + k], want, sc)
+    for e in range(len(m['elements'])):
+        f = r['global'][e]
+        for j, (i, sc) in enumerate(zip(range(6), (fs, fs, ms, fs, fs, ms))):
+            if not B and i in (2, 5):
+                continue
+            mm.check('%s element %d global %d' % (tag, e + 1, i + 1), members[e + 1][i], f[i], sc)
+
+
+def compare_stations(m, r, el, mm):
+    """Case 1's stations: N, V, M and the deflection from the solver's end forces by statics."""
+    ds, rs, fs, ms = scales(m, r)
+    for e, data in enumerate(el):
+        g = ind.Geometry(m, e)
+        if m['family'] != 'B':
+            continue
+        at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
+        st = data['stations']
+        xs = [s['x'] for s in st]
+        wscale = max(abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3))
+        points = {p[2] for p in r['loads'] if p[0] in ('pnt', 'pntg') and p[1] == e + 1}
+        # a station at a point load stands at the load's position to rounding
+        snap = lambda x: min(points, key=lambda a: abs(a - x)) if points and \
+            min(abs(a - x) for a in points) <= 1e-12 * g.L else x
+        xs = [snap(x) if 0 < i < len(xs) - 1 else x for i, x in enumerate(xs)]
+        for i, s in enumerate(st):
+            x = xs[i]
+            dup_before = i > 0 and xs[i - 1] == x
+            dup_after = i + 1 < len(xs) and xs[i + 1] == x
+            if x in points and not (dup_before or dup_after) and 0 < i < len(xs) - 1:
+                mm.items.append('element %d: one station at the point load at %g' % (e + 1, x))
+                continue
+            # at A a point load there acts on the member; at B one there is in the end force
+            include = not dup_after and i < len(xs) - 1
+            N, V, M = at(np.array([x]), include)
+            tag = 'element %d station x=%.6g' % (e + 1, x)
+            mm.check(tag + ' N', s['N'], N[0], fs)
+            mm.check(tag + ' V', s['V'], V[0], fs)
+            mm.check(tag + ' M', s['M'], M[0], ms)
+            w = ind.deflection(g, at, breaks, x)
+            mm.check(tag + ' deflection', s['deflection'], w, max(ds, wscale))
+        for x in points:
+            if 0 < x and xs[1:-1].count(x) != 2:
+                mm.items.append('element %d: %d stations at the point load at %g' % (e + 1, xs.count(x), x))
+
+
+def run_model(exe, seed, keep):
+    alone = None
+    nf = len(gen.FEATURES)
+    if seed % (2 * nf) < nf:  # half the models use one feature alone, half a random mix
+        alone = gen.FEATURES[seed % (2 * nf)]
+    for attempt in range(50):
+        m = gen.generate(seed * 1000 + attempt, alone)
+        s = ind.Solver(m)
+        if s.neq and s.condition() < 1e8:
+            break
+    else:
+        return seed, m, ['no stable model'], False
+    text = gen.input_text(m, s)
+    d = tempfile.mkdtemp(prefix='indep%d_' % seed, dir=keep)
+    with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
+        f.write(text)
+    args = [exe, '--batch', '--results', '--stations', '11'] + (['--reorder'] if m['reorder'] else [])
+    p = subprocess.run(args, cwd=d, capture_output=True, timeout=60)
+    mm = Mismatch()
+    if p.returncode != 0:
+        mm.items.append('status %d: %s' % (p.returncode, p.stderr.decode(errors='replace')[-400:]))
+        return seed, m, mm.items, d
+    if b'miss their checks' in p.stderr:
+        mm.items.append('checks missed: ' + p.stderr.decode(errors='replace')[-300:])
+    res = json.load(open(os.path.join(d, 'corvane_res.json')))
+    cases = m['cases']
+    results = {('case', k + 1): s.solve(c) for k, c in enumerate(cases)}
+    for i, (kind, terms) in enumerate(m['combos']):
+        if kind == 'lin':
+            results['combination', i + 1] = s.solve(ind.factored(cases, terms))
+    # case 1 from the JSON file
+    def node_tuple(nd):
+        dsp = nd['displacement'] or {}
+        rea = nd['reaction'] or {}
+        return tuple(dsp.get(k) for k in ('ux', 'uy', 'rz')) + tuple(rea.get(k) for k in ('fx', 'fy', 'mz'))
+    r1 = results['case', 1]
+    compare_state(m, r1, {nd['node']: node_tuple(nd) for nd in res['nodes']},
+                  {el['element']: el['end_forces_global'] + [None, None] for el in res['elements']}
+                  if m['family'] == 'B' else
+                  {el['element']: [el['end_forces_global'][0], el['end_forces_global'][1], None,
+                                   el['end_forces_global'][2], el['end_forces_global'][3], None] for el in res['elements']},
+                  mm, 'case 1')
+    ds, rs, fs, ms = scales(m, r1)
+    for el in res['elements']:
+        e = el['element'] - 1
+        loc = r1['local'][e] if m['family'] == 'B' else r1['local'][e][[0, 1, 3, 4]]
+        for i, v in enumerate(el['end_forces_local']):
+            mm.check('case 1 element %d local %d' % (e + 1, i + 1), v, loc[i], ms if m['family'] == 'B' and i in (2, 5) else fs)
+        code = m.get('releases', {}).get(e + 1)
+        if code:
+            for i, ch in enumerate(code):
+                if ch == '1' and el['end_forces_local'][i] != 0.0 and abs(el['end_forces_local'][i]) > 1e-12 * fs:
+                    mm.items.append('element %d released force %d is %g' % (e + 1, i + 1, el['end_forces_local'][i]))
+    compare_stations(m, r1, res['elements'], mm)
+    # further cases and combinations from the state tables
+    if len(cases) > 1 or m['combos']:
+        nodes, members = {}, {}
+        for row in read_csv(os.path.join(d, 'corvane_res_state_nodes.csv')):
+            nodes.setdefault((row['kind'], int(row['number'])), {})[int(row['node'])] = tuple(
+                fl(row[k]) for k in ('ux', 'uy', 'rz', 'reaction_fx', 'reaction_fy', 'reaction_mz'))
+        for row in read_csv(os.path.join(d, 'corvane_res_state_members.csv')):
+            members.setdefault((row['kind'], int(row['number'])), {})[int(row['element'])] = [
+                fl(row['global_' + k]) for k in ('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')]
+        for key, r in results.items():
+            if key not in nodes or key not in members:
+                mm.items.append('%s %d missing from the state tables' % key)
+                continue
+            compare_state(m, r, nodes[key], members[key], mm, '%s %d' % key)
+        compare_envelopes(m, d, results, mm)
+    return seed, m, mm.items, d
+
+
+def compare_envelopes(m, d, results, mm):
+    envs = [(i + 1, terms) for i, (kind, terms) in enumerate(m['combos']) if kind == 'env']
+    if not envs:
+        return
+    rows_n = read_csv(os.path.join(d, 'corvane_res_envelope_nodes.csv'))
+    rows_m = read_csv(os.path.join(d, 'corvane_res_envelope_members.csv'))
+    B = m['family'] == 'B'
+    for number, lins in envs:
+        states = [results['combination', c] for c in lins]
+        sc = [scales(m, r) for r in states]
+        ds, rs, fs, ms = (max(s[i] for s in sc) for i in range(4))
+        for row in (r for r in rows_n if int(r['envelope']) == number):
+            n = int(row['node']) - 1
+            for k, key, s_ in ((0, 'ux', ds), (1, 'uy', ds), (2, 'rz', rs), (0, 'reaction_fx', fs),
+                               (1, 'reaction_fy', fs), (2, 'reaction_mz', ms)):
+                if fl(row.get(key + '_max')) is None:
+                    continue
+                vals = [r['reaction' if key.startswith('r') and key != 'rz' else 'u'][3 * n + k] for r in states]
+                env_check(mm, 'envelope %d node %d %s' % (number, n + 1, key), row, key, vals, lins, s_)
+        for row in (r for r in rows_m if int(r['envelope']) == number):
+            e = int(row['element']) - 1
+            for i, key in enumerate(('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')):
+                col = 'global_' + key
+                if fl(row.get(col + '_max')) is None:
+                    if B or i not in (2, 5):
+                        mm.items.append('envelope %d element %d %s missing' % (number, e + 1, col))
+                    continue
+                vals = [r['global'][e][i] for r in states]
+                env_check(mm, 'envelope %d element %d %s' % (number, e + 1, col), row, col, vals, lins,
+                          ms if i in (2, 5) else fs)
+
+
+def env_check(mm, tag, row, col, vals, lins, scale):
+    mm.check(tag + ' max', fl(row[col + '_max']), max(vals), scale)
+    mm.check(tag + ' min', fl(row[col + '_min']), min(vals), scale)
+    for side, want in (('max', max(vals)), ('min', min(vals))):
+        by = int(row[col + '_' + side + '_by'])
+        if by not in lins:
+            mm.items.append('%s %s by %d, not listed' % (tag, side, by))
+        else:
+            mm.check(tag + ' ' + side + ' of its combination', vals[lins.index(by)], want, scale)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('corvane')
+    ap.add_argument('--models', type=int, default=300)
+    ap.add_argument('--seed', type=int, default=1)
+    ap.add_argument('--only', type=int)
+    ap.add_argument('--keep')
+    ap.add_argument('--jobs', type=int, default=4)
+    a = ap.parse_args()
+    keep = a.keep or tempfile.mkdtemp(prefix='corvane_independent_')
+    os.makedirs(keep, exist_ok=True)
+    seeds = [a.only] if a.only is not None else range(a.seed, a.seed + a.models)
+    exe = os.path.abspath(a.corvane)
+    with ThreadPoolExecutor(a.jobs) as pool:
+        out = list(pool.map(lambda sd: run_model(exe, sd, keep), seeds))
+    bad = 0
+    covered = {f: 0 for f in gen.FEATURES}
+    fam = {'B': 0, 'T': 0}
+    for seed, m, items, d in out:
+        fam[m['family']] += 1
+        for f, v in m['features'].items():
+            covered[f] += bool(v)
+        if items:
+            bad += 1
+            print('model %d (%s): %d mismatches, in %s' % (seed, 'beam' if m['family'] == 'B' else 'truss', len(items), d))
+            for it in items[:12]:
+                print('   ', it)
+        elif not a.keep and d:
+            shutil.rmtree(d, ignore_errors=True)
+    print('%d models (%d beam, %d truss), %d disagree; models using each feature: %s' % (
+        len(out), fam['B'], fam['T'], bad, ', '.join('%s %d' % kv for kv in covered.items())))
+    if not a.keep and not bad:
+        shutil.rmtree(keep, ignore_errors=True)
+    return 1 if bad else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
