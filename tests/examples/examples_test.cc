@@ -50,7 +50,9 @@ TEST(Examples, EachRunsDrawsAndGivesTheKeyResultsOfItsReadme) {
         "    row#    2 dof#    0: 0.0000E+00  nodal force: 0.1500E+01",
         "    row#    6 dof#    3:-0.7667E-03  nodal force: 0.9000E+01",
         "    row#    5 dof#    0: 0.0000E+00  nodal force: 0.1000E+02"},
-       {"    Nodal Forces (PB, QB, MB): 0.0000E+00 0.1375E+02-0.2250E+02"},
+       // the settled node 2 drawn 50 times 0.01 down, in the table as in the CG file
+       {"    Nodal Forces (PB, QB, MB): 0.0000E+00 0.1375E+02-0.2250E+02",
+        "    1>nodeB    0.60000E+01    0.00000E+00    0.60000E+01   -0.50000E+00"},
        "corvane_inp.txt"},
       // The L-shaped cantilever: the reactions of its fixed end (element 1, rows 1 to 3) and
       // the displacements of its free end (element 2, rows 4 to 6).
