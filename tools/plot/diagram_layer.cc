@@ -67,6 +67,7 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   out += "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n";
   struct Candidate {
     double value;
+    int governing;  // the combination that gives it, 0 when the diagram is no envelope's
     P at;
     P away;  // the page direction from the member to the label
   };
@@ -190,7 +191,13 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
       P on = point_at(outline, xs, x);
       if (page_length > 60.0 && x <= 1e-9 * e.length) on = on + 14.0 * along;
       if (page_length > 60.0 && x >= (1.0 - 1e-9) * e.length) on = on - 14.0 * along;
-      candidates.push_back({v, on, (v >= 0.0 ? 1.0 : -1.0) * n});
+      // The station of the value (a value the same all along is written in the middle).
+      int by = 0;
+      for (std::size_t i = 0; i < e.governing.size() && i < e.stations.size(); ++i) {
+        if (by == 0 && value_of(e.stations[i], d) == v) by = e.governing[i];
+        if (e.stations[i].x == x && value_of(e.stations[i], d) == v) by = e.governing[i];
+      }
+      candidates.push_back({v, by, on, (v >= 0.0 ? 1.0 : -1.0) * n});
     };
     if (std::fabs(ex.min - ex.max) > 1e-6 * std::max(std::fabs(ex.max), std::fabs(ex.min))) {
       add(ex.max, ex.at_max);
@@ -205,7 +212,9 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   // The values, largest first, where they cover no other label.
   std::vector<Label> labels;
   for (const Candidate& c : candidates) {
-    labels.push_back(beside(c.at, c.away, 4.0, label_number(c.value), std::fabs(c.value)));
+    std::string text = label_number(c.value);
+    if (c.governing != 0) text += " (" + std::to_string(c.governing) + ")";
+    labels.push_back(beside(c.at, c.away, 4.0, text, std::fabs(c.value)));
     labels.back().push = 8.0 * c.away;  // further out where an arrow, a symbol or a label is
     if (two_colours && c.value < 0.0) labels.back().fill = kCompressionLine;
   }

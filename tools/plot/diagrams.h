@@ -19,5 +19,9 @@ namespace corvane::plot {
 /// The SVG picture of one diagram with the structure, supports, loads, reactions, the
 /// deformed shape and the legend; lines end with LF.
 std::string diagram_document(const Results& res, Diagram d);
+/// The SVG picture of diagram `d` of an envelope: its largest values (`upper`) and its
+/// smallest (`lower`) as two outlines drawn to one scale over the structure, each extreme
+/// with the number of the combination that gives it.
+std::string envelope_document(const Results& upper, const Results& lower, Diagram d);
 
 }  // namespace corvane::plot

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -59,7 +60,9 @@ Read read_whole(Platform& io, const char* name, std::string& text) {
   if (::fstat(file.fd, &st) != 0) {
     throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(errno)};
   }
-  if (S_ISDIR(st.st_mode)) throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(EISDIR)};
+  if (S_ISDIR(st.st_mode)) {
+    throw PlotError{"cannot read " + shown_path(path) + ": " + std::strerror(EISDIR)};
+  }
   if (!S_ISREG(st.st_mode)) {
     const std::string why = refusal(path, st.st_mode);
     throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a plain file" : why};
@@ -97,10 +100,12 @@ std::string not_plain(Platform& io, const char* name) {
 std::string open_failure(int outcome, const std::string& path) {
   switch (outcome) {
     case kOpenExists:
-      return shown_path(path) + " exists already; corvane-plot never overwrites a file: remove it first";
+      return shown_path(path) +
+             " exists already; corvane-plot never overwrites a file: remove it first";
     case kOpenMissing: return "cannot create " + shown_path(path) + ": the folder does not exist";
     case kOpenDenied: return "cannot create " + shown_path(path) + ": access denied";
-    default: return "cannot create " + shown_path(path) + " (outcome " + std::to_string(outcome) + ")";
+    default:
+      return "cannot create " + shown_path(path) + " (outcome " + std::to_string(outcome) + ")";
   }
 }
 
@@ -171,7 +176,8 @@ void NewFiles::commit() {
     }
     if (rc != 0) {
       if (errno == EEXIST) throw PlotError{open_failure(kOpenExists, f.path)};
-      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(errno)};
+      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " +
+                      std::strerror(errno)};
     }
     f.temp.clear();
     f.named = true;

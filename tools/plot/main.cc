@@ -201,15 +201,17 @@ int main(int argc, char** argv) {
   if (!c.folder.empty()) {
     if (!usable_folder(c.folder, "-C " + corvane::shown_path(c.folder))) return 2;
     if (::chdir(c.folder.c_str()) != 0) {
-      std::fputs(("corvane-plot: -C " + corvane::shown_path(c.folder) + ": " + std::strerror(errno) + "\n").c_str(),
-                 stderr);
+      const std::string why = std::strerror(errno);
+      const std::string line = "corvane-plot: -C " + corvane::shown_path(c.folder) + ": " + why;
+      std::fputs((line + "\n").c_str(), stderr);
       return 2;
     }
   }
   corvane::SystemPlatform io;
   if (!c.folder.empty()) {
     io.folder.clear();  // -C wins over $CORVANE_DIR
-  } else if (!io.folder.empty() && !usable_folder(io.folder, "CORVANE_DIR=" + corvane::shown_path(io.folder))) {
+  } else if (!io.folder.empty() &&
+             !usable_folder(io.folder, "CORVANE_DIR=" + corvane::shown_path(io.folder))) {
     return 2;
   }
   const corvane::plot::Request& r = c.request;

@@ -555,7 +555,8 @@ void check_against_counts(Reading& g, std::size_t nodes_at, std::size_t elements
     double last = 0.0;
     for (const Station& s : e.stations) {
       if (s.x < last - slack || s.x > e.length + slack) {
-        r.fail_at(p, "a station at x = " + shortest(s.x) + (s.x < last ? ", before " : ", beyond ") +
+        r.fail_at(p, "a station at x = " + shortest(s.x) +
+                         (s.x < last ? ", before " : ", beyond ") +
                          shortest(s.x < last ? last : e.length) +
                          (s.x < last ? ", the station before it" : ", the member's length"));
       }

@@ -79,6 +79,9 @@ struct ElementResult {
   std::optional<double> EI;
   std::vector<double> end_forces_global, end_forces_local;  // element slot order
   std::vector<Station> stations;                           // increasing x; empty when absent
+  /// For an outline of an envelope: the combination that gives the value at each station
+  /// (empty otherwise); the diagram writes it beside the member's extremes.
+  std::vector<int> governing;
   bool has_extremes = false;
   Extreme N, V, M, deflection;
   ElementLoad load;

@@ -29,11 +29,13 @@ std::optional<Scale> scale_of_input(Platform& io) {
   const int outcome = in.open();
   if (outcome == kOpenMissing) return std::nullopt;
   const std::string path = io.path(kInputFile.file);
-  if (outcome == kOpenDenied) throw PlotError{"cannot read " + shown_path(path) + ": access denied"};
+  if (outcome == kOpenDenied)
+    throw PlotError{"cannot read " + shown_path(path) + ": access denied"};
   if (outcome != kOpened) {
     // A FIFO or a device is named as what it is; anything else is no readable file.
     const std::string why = not_plain(io, kInputFile.file);
-    throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a readable file" : why};
+    throw PlotError{why.empty() ? "cannot read " + shown_path(path) + ": not a readable file"
+                                : why};
   }
   try {
     return Scale{scale_from_input(in), kInputFile.file};
@@ -98,8 +100,8 @@ int run_plot(Platform& io) {
       } catch (const PlotError&) {
       }
       if (!other.empty()) {
-        throw PlotError{"the files of " + shown_path(folder_shown(io)) + " are not of one run: " + other +
-                        "; run corvane again in an empty folder, or with --replace"};
+        throw PlotError{"the files of " + shown_path(folder_shown(io)) + " are not of one run: " +
+                        other + "; run corvane again in an empty folder, or with --replace"};
       }
     }
     Picture pic;

@@ -37,7 +37,9 @@ int run_results(Platform& io, const Request& request, const StateChoice& state) 
                       res.not_finite_line};
     }
 
-    if (state.chosen()) take_state(io, state, res);
+    // An envelope is drawn from its own table, another state takes its place in `res`.
+    const bool envelope = state.kind == "combination" && is_envelope(io, state.number);
+    if (state.chosen() && !envelope) take_state(io, state, res);
     // Another state's pictures are named after it: corvane_plot_M_case_2.svg.
     const auto picture = [&](Diagram d) {
       std::string n = diagram_file(d);
@@ -66,7 +68,13 @@ int run_results(Platform& io, const Request& request, const StateChoice& state) 
     std::string done;
     for (Diagram d : request.diagrams) {
       const std::string name = picture(d);
-      files.add(name, diagram_document(res, d));
+      if (envelope) {
+        Results upper, lower;
+        take_envelope(io, state.number, d, res, upper, lower);
+        files.add(name, envelope_document(upper, lower, d));
+      } else {
+        files.add(name, diagram_document(res, d));
+      }
       done += "corvane-plot: wrote " + shown_path(io.path(name)) + " (" + diagram_letter(d) +
               " diagram" + (state.chosen() ? " of " + state.name() : "") + " of " + counted(static_cast<long long>(res.element_list.size()), "member") +
               ")\n";

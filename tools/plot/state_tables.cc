@@ -1,6 +1,7 @@
 // Reading the state tables of a run into its results.
 #include "plot/state_tables.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kStateNodes = "corvane_res_state_nodes.csv";
 constexpr const char* kStateMembers = "corvane_res_state_members.csv";
 constexpr const char* kStateStations = "corvane_res_state_stations.csv";
+constexpr const char* kEnvelopeStations = "corvane_res_envelope_stations.csv";
 
 // The fields of one CSV line (the tables hold numbers and plain words: no quotes).
 std::vector<std::string> fields(const std::string& text, std::size_t begin, std::size_t end) {
@@ -33,18 +35,12 @@ struct Table {
   std::vector<std::pair<int, std::vector<std::string>>> rows;
 };
 
-Table read_table(Platform& io, const char* name, const StateChoice& state, bool needed_for) {
-  std::string text;
-  if (read_whole(io, name, text) == Read::missing) {
-    throw PlotError{std::string(name) + " is not in the folder: " +
-                    (needed_for ? "run corvane --all-states there to write the stations of every "
-                                  "load state"
-                                : "the run has no further load cases or combinations")};
-  }
+// The rows of `table` whose first field (`key`) is `first` and second `second` ("" for any).
+Table read_rows(const std::string& text, const char* name, const char* key, const std::string& first,
+                const std::string& second) {
   Table t;
   std::size_t at = 0;
   int line = 0;
-  const std::string number = std::to_string(state.number);
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -53,8 +49,8 @@ Table read_table(Platform& io, const char* name, const StateChoice& state, bool 
     at = end + 1;
     if (line == 1) {
       for (std::size_t k = 0; k < f.size(); ++k) t.column[f[k]] = k;
-      if (t.column.count("kind") == 0 || t.column.count("number") == 0) {
-        throw PlotError{std::string(name) + ", line 1: not a table of load states", 1};
+      if (f.empty() || f[0] != key) {
+        throw PlotError{std::string(name) + ", line 1: not the table it should be", 1};
       }
       continue;
     }
@@ -64,12 +60,24 @@ Table read_table(Platform& io, const char* name, const StateChoice& state, bool 
                           std::to_string(t.column.size()),
                       line};
     }
-    if (f[0] == state.kind && f[1] == number) t.rows.emplace_back(line, std::move(f));
+    if (f[0] == first && (second.empty() || f[1] == second)) t.rows.emplace_back(line, std::move(f));
   }
+  return t;
+}
+
+Table read_table(Platform& io, const char* name, const StateChoice& state, bool needed_for) {
+  std::string text;
+  if (read_whole(io, name, text) == Read::missing) {
+    throw PlotError{std::string(name) + " is not in the folder: " +
+                    (needed_for ? "run corvane --all-states there to write the stations of every "
+                                  "load state"
+                                : "the run has no further load cases or combinations")};
+  }
+  Table t = read_rows(text, name, "kind", state.kind, std::to_string(state.number));
   if (t.rows.empty()) {
-    throw PlotError{state.name() + " is not among the load states in " + name +
-                    " (its cases and linear combinations; an envelope is not drawn, its bounds "
-                    "are in corvane_res_envelope_stations.csv)"};
+    throw PlotError{state.name() + " is not in the results of this run (" + name +
+                    " holds its cases and linear combinations, corvane_res_envelope_stations.csv "
+                    "its envelopes)"};
   }
   return t;
 }
@@ -145,6 +153,15 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
                           " are not in increasing x",
                       row.first};
     }
+    // A place along the member, a round-off of its length let by (x = L·i/(n − 1)).
+    if (s.x < -1e-9 * e.length || s.x > e.length + 1e-9 * e.length) {
+      char x[32];
+      const std::string shown(x, std::to_chars(x, x + sizeof x, s.x).ptr);
+      throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
+                          ": x = " + shown + " is no place along element " +
+                          std::to_string(e.element) + " (0 to its length)",
+                      row.first};
+    }
     e.stations.push_back(s);
   }
   static const char* const ends[] = {"global_fx_a", "global_fy_a", "global_mz_a",
@@ -181,6 +198,71 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
   res.structure.member_loads.clear();
   res.structure.self_weight = false;
   res.state = state.name();
+}
+
+bool is_envelope(Platform& io, int number) {
+  std::string text;
+  if (read_whole(io, kEnvelopeStations, text) == Read::missing) return false;
+  return !read_rows(text, kEnvelopeStations, "envelope", std::to_string(number), "").rows.empty();
+}
+
+void take_envelope(Platform& io, int number, Diagram d, const Results& res, Results& upper,
+                   Results& lower) {
+  std::string text;
+  if (read_whole(io, kEnvelopeStations, text) == Read::missing) {
+    throw PlotError{std::string(kEnvelopeStations) + " is not in the folder"};
+  }
+  const Table t = read_rows(text, kEnvelopeStations, "envelope", std::to_string(number), "");
+  text = std::string();
+  const std::string q = diagram_letter(d);
+  upper = res;
+  upper.state = "envelope " + std::to_string(number);
+  for (ElementResult& e : upper.element_list) {
+    e.stations.clear();
+    e.governing.clear();
+    e.has_extremes = false;
+    e.load = ElementLoad{};
+  }
+  for (NodeResult& n : upper.node_list) {
+    n.displacement = {};
+    n.reaction = {};
+  }
+  upper.nodal_loads.clear();
+  upper.loads_on_restrained_slots.clear();
+  upper.structure.member_loads.clear();
+  upper.structure.self_weight = false;
+  lower = upper;
+  std::map<int, ElementResult*> up, low;
+  for (ElementResult& e : upper.element_list) up[e.element] = &e;
+  for (ElementResult& e : lower.element_list) low[e.element] = &e;
+  const std::string max = q + "_max", min = q + "_min", max_by = q + "_max_by", min_by = q + "_min_by";
+  for (const auto& row : t.rows) {
+    const int element = whole(t, row, "element", kEnvelopeStations, res.elements);
+    ElementResult& a = entry(up, element, row.first, kEnvelopeStations, "element");
+    ElementResult& b = entry(low, element, row.first, kEnvelopeStations, "element");
+    Station s;
+    s.x = value(t, row, "x", kEnvelopeStations);
+    Station r = s;
+    const double hi = value(t, row, max.c_str(), kEnvelopeStations);
+    const double lo = value(t, row, min.c_str(), kEnvelopeStations);
+    if (std::isnan(s.x + hi + lo)) {
+      throw PlotError{std::string(kEnvelopeStations) + ", line " + std::to_string(row.first) +
+                          ": a station without one of its values",
+                      row.first};
+    }
+    if (!a.stations.empty() && !(s.x >= a.stations.back().x)) {
+      throw PlotError{std::string(kEnvelopeStations) + ", line " + std::to_string(row.first) +
+                          ": the stations of element " + std::to_string(element) +
+                          " are not in increasing x",
+                      row.first};
+    }
+    (d == Diagram::N ? s.N : d == Diagram::V ? s.V : s.M) = hi;
+    (d == Diagram::N ? r.N : d == Diagram::V ? r.V : r.M) = lo;
+    a.stations.push_back(s);
+    b.stations.push_back(r);
+    a.governing.push_back(whole(t, row, max_by.c_str(), kEnvelopeStations, 1 << 30));
+    b.governing.push_back(whole(t, row, min_by.c_str(), kEnvelopeStations, 1 << 30));
+  }
 }
 
 }  // namespace corvane::plot

@@ -7,6 +7,7 @@
 
 #include "io/platform.h"
 #include "plot/results_file.h"
+#include "plot/scene.h"
 
 namespace corvane::plot {
 
@@ -26,5 +27,15 @@ struct StateChoice {
 /// when the run has no such state or no stations of it (they come with corvane --all-states),
 /// or when a table is malformed or does not match the results file.
 void take_state(Platform& io, const StateChoice& state, Results& res);
+
+/// Whether combination `number` is an envelope of the run (its rows stand in
+/// corvane_res_envelope_stations.csv of the folder of `io`).
+bool is_envelope(Platform& io, int number);
+/// The two outlines of envelope `number` for diagram `d` (N, V or M): `upper` and `lower`
+/// are `res` with the largest and the smallest values at the envelope's stations and the
+/// combination that gives each; no loads, displacements or reactions. Throws PlotError on a
+/// malformed table.
+void take_envelope(Platform& io, int number, Diagram d, const Results& res, Results& upper,
+                   Results& lower);
 
 }  // namespace corvane::plot

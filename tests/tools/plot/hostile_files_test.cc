@@ -62,15 +62,18 @@ TEST(PlotHostileFiles, AFifoOrADeviceInPlaceOfEveryFileItReads) {
       {"corvane_inp.txt", {}, {"corvane_ini.dat", "corvane_def.dat"}},
       {"corvane_res.json", {"--html"}, {}},
       {"corvane_res.json", {"--diagram", "M"}, {}},
+      {"corvane_res.json", {}, {"corvane_ini.dat"}},  // read to tell whether it is of one run
+      {"corvane_res_state_stations.csv", {"--diagram", "M", "--case", "1"}, {"corvane_res.json"}},
   };
   for (const Case& c : cases) {
     for (const char* kind : {"a FIFO", "a device"}) {
       SCOPED_TRACE(std::string(c.name) + " as " + kind);
       TempDir dir;
       for (const char* w : c.with) {
-        dir.write(w, std::string(w) == "corvane_ini.dat"
-                         ? cg_text(kPortalNodes, kPortalMembers)
-                         : beam_def(kPortalNodes, kPortalMembers, 4));
+        const std::string n = w;
+        dir.write(w, n == "corvane_ini.dat"    ? cg_text(kPortalNodes, kPortalMembers)
+                     : n == "corvane_res.json" ? beam_results()
+                                               : beam_def(kPortalNodes, kPortalMembers, 4));
       }
       if (std::string(kind) == "a FIFO") {
         ASSERT_EQ(0, ::mkfifo(dir.file(c.name).c_str(), 0644));
@@ -124,7 +127,8 @@ TEST(PlotHostileFiles, AnEquationNumberFarBeyondTheOthersCostsNothing) {
     text.replace(at, from.size(), to);
   };
   replace("\"equations\": 3", "\"equations\": 200000000");
-  replace("\"section_type\": 1,", "\"section_type\": 1, \"equations\": [0, 0, 1, 2, 0, 199999999],");
+  replace("\"section_type\": 1,",
+          "\"section_type\": 1, \"equations\": [0, 0, 1, 2, 0, 199999999],");
   replace("\"nodal_loads\": []",
           "\"nodal_loads\": [{\"node\": null, \"slot\": null, \"equation\": 199999999, "
           "\"value\": 2.5}]");
@@ -134,8 +138,9 @@ TEST(PlotHostileFiles, AnEquationNumberFarBeyondTheOthersCostsNothing) {
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_LT(r.seconds, 5.0);
   EXPECT_LT(r.max_rss_kib, kSmallKib);
-  EXPECT_NE(std::string::npos,
-            dir.read("corvane_plot_M.svg").find("class=\"nodal-load\" data-node=\"2\" data-slot=\"3\""));
+  EXPECT_NE(
+      std::string::npos,
+      dir.read("corvane_plot_M.svg").find("class=\"nodal-load\" data-node=\"2\" data-slot=\"3\""));
 }
 
 TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
@@ -182,7 +187,8 @@ TEST(PlotHostileFiles, NumbersAtTheEndsOfTheRangeOfADoubleDrawFinitePictures) {
       doc = doc.substr(0, doc.rfind("<script>\r\n"));  // the page's own code has -Infinity
       std::smatch m;
       EXPECT_FALSE(std::regex_search(doc, m, not_finite))
-          << name << ": ..." << doc.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 60)), 80);
+          << name << ": ..."
+          << doc.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 60)), 80);
     }
   }
 }

@@ -53,6 +53,30 @@ TEST(PlotStates, ACaseAndACombinationAreDrawnWithTheirOwnValues) {
   EXPECT_FALSE(dir.exists("corvane_plot_M.svg"));
 }
 
+// The envelope of the three patterns: its largest and smallest M as two outlines, each
+// extreme with its governing combination. By hand: −29.7·64/8 = −237.6 over the middle support
+// with the live load on both spans (1), −183.6 with it on one span (2, the first listed of
+// the two equal ones); at the grid station x = 3.2 m of span 1, nearest the peak at 3.227 m,
+// 95.85·3.2 − 29.7·3.2²/2 = 154.656 with the live load on span 1 (2), in span 2 mirrored (3).
+// V at the left end: 95.85 (2) the largest, 41.85 (3) the smallest.
+TEST(PlotStates, AnEnvelopeIsItsTwoOutlinesWithTheGoverningCombinations) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--results"}, dir.path()).status);
+  const ExeResult plot = run_executable(
+      CORVANE_PLOT_EXE, {"--diagram", "M", "--diagram", "V", "--combination", "4"}, dir.path());
+  ASSERT_EQ(0, plot.status) << plot.err;
+  const std::string m = dir.read("corvane_plot_M_combination_4.svg");
+  EXPECT_NE(std::string::npos, m.find("<title>corvane: M diagram of envelope 4</title>"));
+  EXPECT_NE(std::string::npos, m.find("id=\"diagram-M\""));
+  EXPECT_NE(std::string::npos, m.find("id=\"diagram-M-min\""));
+  for (const char* l : {">-237.6 (1)<", ">-183.6 (2)<", ">154.7 (2)<", ">154.7 (3)<"}) {
+    EXPECT_NE(std::string::npos, m.find(l)) << l;
+  }
+  const std::string v = dir.read("corvane_plot_V_combination_4.svg");
+  for (const char* l : {">95.85 (2)<", ">41.85 (3)<"}) EXPECT_NE(std::string::npos, v.find(l)) << l;
+}
+
 TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
   TempDir dir;
   dir.write("corvane_inp.txt", pattern_loads());
@@ -83,20 +107,22 @@ TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
     EXPECT_EQ(r.status, plot.status) << r.first_line;
     EXPECT_EQ(r.first_line, plot.err.substr(0, plot.err.find('\n'))) << r.first_line;
   }
-  // With the stations of every state: a state the run does not have, and the envelope.
+  // With the stations of every state: a state the run does not have.
   TempDir all;
   all.write("corvane_inp.txt", pattern_loads());
   ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, all.path()).status);
-  for (const char* c : {"4", "5"}) {
-    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, {"--diagram", "M", "--combination", c}, all.path());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--combination", "5"}, std::vector<std::string>{"--case", "4"}}) {
+    std::vector<std::string> a = {"--diagram", "M"};
+    a.insert(a.end(), args.begin(), args.end());
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, a, all.path());
     EXPECT_EQ(1, plot.status);
-    EXPECT_EQ("corvane-plot: combination " + std::string(c) +
-                  " is not among the load states in corvane_res_state_stations.csv (its cases "
-                  "and linear combinations; an envelope is not drawn, its bounds are in "
-                  "corvane_res_envelope_stations.csv)\n",
+    EXPECT_EQ("corvane-plot: " + args[0].substr(2) + " " + args[1] +
+                  " is not in the results of this run (corvane_res_state_stations.csv holds its "
+                  "cases and linear combinations, corvane_res_envelope_stations.csv its "
+                  "envelopes)\n",
               plot.err);
   }
-  EXPECT_FALSE(all.exists("corvane_plot_M_combination_4.svg"));
 
   // A station table that was changed by hand is refused at its line, and nothing is drawn.
   const std::string table = all.read("corvane_res_state_stations.csv");
@@ -114,6 +140,9 @@ TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
       {"case,2,1,0", "4 fields where the heading has 8"},
       {"case,2,1,0,,1,2,3", "a station without one of its values"},
       {"case,2,1,inf,1,2,3,4", "x is not a number"},
+      {"case,2,1,-1" + line.substr(10), "x = -1 is no place along element 1 (0 to its length)"},
+      {"case,2,1,1e300" + line.substr(10),
+       "x = 1e+300 is no place along element 1 (0 to its length)"},
   };
   for (const Broken& b : broken) {
     all.write("corvane_res_state_stations.csv", table.substr(0, row) + b.line + table.substr(end));
