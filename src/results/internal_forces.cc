@@ -281,6 +281,26 @@ void member_result(const Model& m, const LoadState& ls, int e, int grid, double 
     if (xp > 0.0) consider(r.N, st.at(xp).N, xp, false);
     const double xq = zero_of_linear(st.qa, st.qb, c.L);
     if (xq > 0.0) consider(r.V, st.at(xq).V, xq, false);
+    // With loads along part of the member N and V are quadratic between two stations (the
+    // stations hold every end of a load): the vertex of each stretch's parabola, from the
+    // values at its ends and middle, where it lies inside.
+    if (st.spans != nullptr) {
+      for (std::size_t i = 0; i + 1 < r.stations.size(); ++i) {
+        const double a = r.stations[i].x, b = r.stations[i + 1].x;
+        if (!(b > a)) continue;
+        const double m = 0.5 * (a + b);
+        const InternalForces fa = st.at(a, true), fm = st.at(m, false), fb = st.at(b, false);
+        const auto vertex = [&](double ya, double ym, double yb, Extreme& x, double InternalForces::*q) {
+          const double curve = ya - 2.0 * ym + yb;
+          if (curve == 0.0) return;
+          const double t = 0.25 * (ya - yb) / curve;  // from the middle, in units of b − a
+          const double at = m + t * (b - a);
+          if (at > a && at < b) consider(x, st.at(at, false).*q, at, false);
+        };
+        vertex(fa.N, fm.N, fb.N, r.N, &InternalForces::N);
+        vertex(fa.V, fm.V, fb.V, r.V, &InternalForces::V);
+      }
+    }
     // The deflection curve is a polynomial of the fifth degree: its extremes lie near the
     // best station, between its two neighbours.
     const std::size_t n = r.stations.size();

@@ -127,6 +127,16 @@ TEST(MemberLoads, ProppedCantileverUnderAPartialLoad) {
   EXPECT_LT(r.worst_closure(), 1e-12);
 }
 
+TEST(MemberLoads, ShearTakesItsExtremeWhereAPartialLoadChangesSign) {
+  // A cantilever of 6 clamped at A under a load across it from 2 at x = 1 to −2 at x = 4.2:
+  // it changes sign at 2.6, between the stations 2.4 and 3.0. With the free end's V = 0,
+  // V(x) = −∫ₓ q: largest at 2.6, the negative part's ∫ = 1.6.
+  SolvedModel r(span_6("NODE= 1 : 000\nNODE= 2 : 111\n", "PAT= 1 : 1.0 4.2 : 0 2 0 -2\n"));
+  EXPECT_CLOSE(1.6, r.member(1).V.max, 0.0);
+  EXPECT_CLOSE(2.6, r.member(1).V.at_max, 6.0);
+  EXPECT_CLOSE(0.0, r.station(1, 6.0).V, 10.0);
+}
+
 TEST(MemberLoads, EveryFormOfOneLoadGivesTheSameResults) {
   // A 4-3-5 member clamped at A, pinned at B, under 2 per unit length downwards over its
   // whole length: in member axes (−2·0.6 along, −2·0.8 across), in global axes (Y per unit
