@@ -212,6 +212,7 @@ def run_model(exe, seed, keep):
                              '%s %d ' % key)
         compare_envelopes(m, d, results, mm)
         compare_envelope_stations(m, d, results, mm)
+    compare_report(m, d, results, mm)
     return seed, m, mm.items, d
 
 
@@ -243,6 +244,55 @@ def run_mechanism(exe, seed, keep):
             'miss their checks' in err:
         return seed, m, [], d
     return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+
+
+def printed_close(got, want, scale):
+    """A report number 0.dddd E±ee against the solver's value: within half a unit of its
+    last digit, and the comparison's own tolerance."""
+    mant, exp = got.split('E')
+    return abs(float(got) - want) <= 0.5e-4 * 10 ** int(exp) * 1.0001 + TOL * scale
+
+
+def compare_report(m, d, results, mm):
+    """The report's end forces of every case and combination and its envelopes' bounds."""
+    text = open(os.path.join(d, 'corvane_out.txt'), 'rb').read().decode('latin-1').splitlines()
+    state, element, seen = ('case', 1), None, set()
+    B = m['family'] == 'B'
+    for line in text:
+        line = line.strip()
+        if line.startswith('+==== Load Case'):
+            state, element = ('case', int(line.split()[3])), None
+        elif line.startswith('+==== Combination'):
+            state, element = ('combination', int(line.split()[2])), None
+        elif line.startswith('+==== Envelope'):
+            state, element = ('envelope', int(line.split()[2])), None
+        elif 'Nodal Forces for <' in line or 'Envelope of End Forces for <' in line:
+            element = int(line.split('<')[1].split('>')[0])
+        elif element is not None and 'row#:' in line:
+            row = int(line.split('row#:')[1].split()[0])
+            i = row - 1 if B else (row - 1) + (row - 1) // 2  # a truss row skips the moments
+            if state[0] == 'envelope':
+                lins = dict((k + 1, t) for k, (kind, t) in enumerate(m['combos']))[state[1]]
+                vals = [results['combination', c]['global'][element - 1][i] for c in lins]
+                sc = max(scales(m, results['combination', c])[3 if i in (2, 5) else 2] for c in lins)
+                mx, mn = line.split('max:')[1].split()[0], line.split('min:')[1].split()[0]
+                if not (printed_close(mx, max(vals), sc) and printed_close(mn, min(vals), sc)):
+                    mm.items.append('report envelope %d element %d row %d: %s %s, expected %.5g %.5g' % (
+                        state[1], element, row, mx, mn, max(vals), min(vals)))
+            elif 'Nodal Force:' in line:
+                if state not in results:
+                    mm.items.append('report: a block of %s %d, which the input does not have' % state)
+                    continue
+                r = results[state]
+                got = line.split('Nodal Force:')[1].split()[0]
+                sc = scales(m, r)[3 if i in (2, 5) else 2]
+                if not printed_close(got, r['global'][element - 1][i], sc):
+                    mm.items.append('report %s %d element %d row %d: %s, expected %.5g' % (
+                        state + (element, row, got, r['global'][element - 1][i])))
+                seen.add(state)
+    for key in results:
+        if key not in seen:
+            mm.items.append('report: no end forces of %s %d' % key)
 
 
 def compare_envelopes(m, d, results, mm):
