@@ -284,6 +284,14 @@ def compare_report(m, d, results, mm):
                     mm.items.append('report: a block of %s %d, which the input does not have' % state)
                     continue
                 r = results[state]
+                ns = 3 if B else 2
+                node = m['elements'][element - 1][(row - 1) // ns]
+                slot = (row - 1) % ns
+                dof = line.split('dof:')[1].split()[0]
+                want = r['slot_u'][3 * (node - 1) + slot]
+                if not printed_close(dof, want, scales(m, r)[1 if slot == 2 else 0]):
+                    mm.items.append('report %s %d element %d row %d: dof %s, expected %.5g' % (
+                        state + (element, row, dof, want)))
                 got = line.split('Nodal Force:')[1].split()[0]
                 sc = scales(m, r)[3 if i in (2, 5) else 2]
                 if not printed_close(got, r['global'][element - 1][i], sc):
