@@ -130,6 +130,13 @@ def run_model(exe, seed, keep):
             break
     else:
         return seed, m, ['no stable model'], False
+    # the table of member points, magnified so that the largest displacement is drawn at a
+    # twentieth of the structure's size
+    r0 = s.solve(m['cases'][0])
+    size = max(max(abs(x), abs(y)) for x, y in m['nodes'])
+    dmax = np.abs(r0['u'].reshape(-1, 3)[:, :2]).max()
+    if dmax > 0:
+        m['scgdef'] = float('%.3g' % (0.05 * size / dmax))
     text = gen.input_text(m, s)
     d = tempfile.mkdtemp(prefix='indep%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
@@ -186,6 +193,7 @@ def run_model(exe, seed, keep):
                 if ch == '1' and el['end_forces_local'][i] != 0.0 and abs(el['end_forces_local'][i]) > 1e-12 * fs:
                     mm.items.append('element %d released force %d is %g' % (e + 1, i + 1, el['end_forces_local'][i]))
     compare_stations(m, r1, res['elements'], mm)
+    compare_table(m, d, r1, mm)
     # further cases and combinations from the state tables
     if len(cases) > 1 or m['combos']:
         nodes, members = {}, {}
@@ -244,6 +252,53 @@ def run_mechanism(exe, seed, keep):
             'miss their checks' in err:
         return seed, m, [], d
     return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+
+
+def compare_table(m, d, r, mm):
+    """corvane_xls.xls: every member's points moved by SCGDEF times their displacement: the
+    member's own end displacements (a released end's slip included), the axial stretch
+    ∫N/EA and across the chord the deflection, all from the solver."""
+    path = os.path.join(d, 'corvane_xls.xls')
+    if not m.get('scgdef'):
+        return
+    S = m['scgdef']
+    rows = [l.split() for l in open(path, 'rb').read().decode('latin-1').splitlines() if l.strip()]
+    B = m['family'] == 'B'
+    size = max(max(abs(x), abs(y)) for x, y in m['nodes'])
+    ds = scales(m, r)[0]
+    e = 0
+    for row in rows:
+        tag = row[0]
+        if tag.endswith('>nodeA'):
+            e = int(tag.split('>')[0])
+            g = ind.Geometry(m, e - 1)
+            x = 0.0
+        elif tag.endswith('>nodeB'):
+            x = g.L
+        else:
+            x = int(tag) * g.L / 10
+        X0, Y0, X1, Y1 = (float(v) for v in row[1:5])
+        a, b = m['elements'][e - 1][:2]
+        (xa, ya), (xb, yb) = m['nodes'][a - 1], m['nodes'][b - 1]
+        t = x / g.L
+        if tag.endswith('>nodeA') or tag.endswith('>nodeB'):
+            n = a if tag.endswith('>nodeA') else b
+            ux, uy = r['u'][3 * (n - 1)], r['u'][3 * (n - 1) + 1]
+        else:
+            loc = r['member_u'][e - 1]  # the member's own end displacements, member axes
+            at, breaks = ind.internal_forces(m, g, e, r['loads'], r['local'][e - 1])
+            cuts = sorted({0.0, x} | {v for v in breaks if 0 < v < x})
+            axial = loc[0]
+            for lo, hi in zip(cuts[:-1], cuts[1:]):  # piece by piece: N jumps at a point load
+                sx, w = ind.quad_points(lo, hi)
+                axial += np.sum(w * at(sx)[0]) / g.EA
+            across = loc[1] + (loc[4] - loc[1]) * t + ind.deflection(g, at, breaks, x)
+            ux, uy = axial * g.c - across * g.s, axial * g.s + across * g.c
+        want = (xa + (xb - xa) * t + S * ux, ya + (yb - ya) * t + S * uy)
+        for text_, wv, name in ((row[3], want[0], 'X'), (row[4], want[1], 'Y')):
+            got = float(text_)  # 0.ddddd E±ee: half a unit of its last digit
+            if not abs(got - wv) <= 0.5e-5 * 10 ** int(text_.split('E')[1]) * 1.0001 + S * TOL * ds:
+                mm.items.append('table element %d point %s %s: %.6g, expected %.6g' % (e, tag, name, got, wv))
 
 
 def printed_close(got, want, scale):

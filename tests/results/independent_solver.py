@@ -238,13 +238,14 @@ class Solver:
             S = skew_matrix(self.m, n + 1)
             disp[3 * n:3 * n + 3] = S @ u[3 * n:3 * n + 3]
             rglob[3 * n:3 * n + 3] = S @ react[3 * n:3 * n + 3]
-        ends_local, ends_global = [], []
+        ends_local, ends_global, member_u = [], [], []
         for e, g in enumerate(self.geo):
-            f = self.k[e] @ (self.G[e] @ u) - rloc[e]
+            member_u.append(self.G[e] @ u)  # the member's own end displacements, slips included
+            f = self.k[e] @ member_u[-1] - rloc[e]
             ends_local.append(f)
             ends_global.append(rotation(g.c, g.s).T @ f)
         return {'u': disp, 'slot_u': u[:3 * nn], 'reaction': rglob, 'slot_reaction': react[:3 * nn],
-                'local': ends_local, 'global': ends_global, 'loads': loads}
+                'local': ends_local, 'global': ends_global, 'member_u': member_u, 'loads': loads}
 
 
 def factored(cases, terms):
