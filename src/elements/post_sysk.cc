@@ -22,6 +22,15 @@ void note_force(int e, double f, std::int64_t& first) {
   if (first == 0 && !std::isfinite(f)) first = e;
 }
 
+// The value the end force lists give DOF i of element e: its equation's value, or at a
+// restrained slot its prescribed displacement (0.0 without one), in the node's own axes.
+double listed_dof(const Model& m, const LoadState& ls, int e, int i) {
+  const int k = m.NEQELE(e, i);
+  if (k != 0 || ls.PRESCRIBED_AT.empty()) return dof_value(m, ls, k);
+  const int ns = m.NDOFEL / 2;
+  return ls.prescribed(m.IENODE(e, (i - 1) / ns + 1), (i - 1) % ns + 1);
+}
+
 void write_console_block(Session& s, const LoadState& ls, int e, std::int64_t& not_finite) {
   const Model& m = s.m;
   static const Layout head{
@@ -33,7 +42,7 @@ void write_console_block(Session& s, const LoadState& ls, int e, std::int64_t& n
     const double f = ls.ENDFORCE(e, i);
     note_force(e, f, not_finite);
     const int k = m.NEQELE(e, i);
-    s.con.put(row, {i, k, dof_value(m, ls, k), f});
+    s.con.put(row, {i, k, listed_dof(m, ls, e, i), f});
   }
 }
 
@@ -69,7 +78,7 @@ void write_report_block(Session& s, const LoadState& ls, int e, bool matrix) {
     const int k = m.NEQELE(e, i);
     if (i == 1) n = n - g.cos * f;
     if (i == 2) n = n - g.sin * f;
-    r.put(row, {i, k, dof_value(m, ls, k), f});
+    r.put(row, {i, k, listed_dof(m, ls, e, i), f});
   }
   if (m.family() == Family::truss) r.put(axial, {n});
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "elements/post_sysk.h"
 #include "export/curves.h"
 #include "export/export_file.h"
 #include "export/xls_def.h"
@@ -42,10 +43,16 @@ void fill_uvnode(Session& s) {
       }
     }
   } else {
+    // A settled slot moves by its prescribed value, a skewed node's slots are turned back
+    // into global axes (as the members' curves take them).
+    const bool moved = !m.case1().PRESCRIBED_AT.empty() || !m.SKEW_OF.empty();
     for (std::int64_t n = 1; n <= m.NODES; ++n) {
       for (int k = 1; k <= 2; ++k) {
         m.UVNODE(n, k) = translation(s, m.NEQNOD(n, k), " error: NEQ ? /CG_FD_DEF",
                                      "at node " + std::to_string(n));
+      }
+      if (moved) {
+        for (int k = 1; k <= 2; ++k) m.UVNODE(n, k) = node_value(m, m.case1(), n, k);
       }
     }
   }

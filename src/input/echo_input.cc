@@ -10,9 +10,9 @@ namespace corvane {
 
 namespace {
 
-// The line forms and sections beyond the specified ones, each block only when the model has
-// any: loads along members, self-weight and settlements of case 1, releases, springs and
-// skews, weights.
+// The loads along members, self-weight and settlements of case 1, and the releases,
+// springs, skews and weights of the sections after (LOAD): each block only when the model
+// has any.
 void echo_model_extensions(Session& s) {
   const Model& m = s.m;
   const LoadState& ls = m.case1();

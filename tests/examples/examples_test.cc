@@ -44,13 +44,16 @@ TEST(Examples, EachRunsDrawsAndGivesTheKeyResultsOfItsReadme) {
        "corvane_out.txt"},
       // The beam on a settling support and a spring: node 3's settlement on the spring,
       // the reaction at node 1 and the moment at node 2 (element 1), the pinned span's
-      // reaction at node 4 (element 3).
+      // reaction at node 4 (element 3), element 1's end at the settled node 2.
       {"settling-beam",
        {"      dof#      5 = -0.92000E-02",
         "    row#    2 dof#    0: 0.0000E+00  nodal force: 0.1500E+01",
         "    row#    6 dof#    3:-0.7667E-03  nodal force: 0.9000E+01",
-        "    row#    5 dof#    0: 0.0000E+00  nodal force: 0.1000E+02"},
-       {"    Nodal Forces (PB, QB, MB): 0.0000E+00 0.1375E+02-0.2250E+02"},
+        "    row#    5 dof#    0: 0.0000E+00  nodal force: 0.1000E+02",
+        "    row#    5 dof#    0:-0.1000E-01  nodal force:-0.1500E+01"},  // settled node 2
+       // the settled node 2 drawn 50 times 0.01 down, in the table as in the CG file
+       {"    Nodal Forces (PB, QB, MB): 0.0000E+00 0.1375E+02-0.2250E+02",
+        "    1>nodeB    0.60000E+01    0.00000E+00    0.60000E+01   -0.50000E+00"},
        "corvane_inp.txt"},
       // The L-shaped cantilever: the reactions of its fixed end (element 1, rows 1 to 3) and
       // the displacements of its free end (element 2, rows 4 to 6).

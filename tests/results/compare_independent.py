@@ -86,7 +86,7 @@ def compare_state(m, r, nodes, members, mm, tag):
             mm.check('%s element %d global %d' % (tag, e + 1, i + 1), members[e + 1][i], f[i], sc)
 
 
-def compare_stations(m, r, el, mm):
+def compare_stations(m, r, el, mm, state=''):
     """Case 1's stations: N, V, M and the deflection from the solver's end forces by statics."""
     ds, rs, fs, ms = scales(m, r)
     for e, data in enumerate(el):
@@ -98,28 +98,23 @@ def compare_stations(m, r, el, mm):
         xs = [s['x'] for s in st]
         wscale = max(abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3))
         points = {p[2] for p in r['loads'] if p[0] in ('pnt', 'pntg') and p[1] == e + 1}
-        # a station at a point load stands at the load's position to rounding
+        # a station at a point load stands at the load's position to rounding; there are two
+        # (also at an end): the first without the load, the next with it
         snap = lambda x: min(points, key=lambda a: abs(a - x)) if points and \
             min(abs(a - x) for a in points) <= 1e-12 * g.L else x
-        xs = [snap(x) if 0 < i < len(xs) - 1 else x for i, x in enumerate(xs)]
+        xs = [snap(x) for x in xs]
         for i, s in enumerate(st):
             x = xs[i]
-            dup_before = i > 0 and xs[i - 1] == x
-            dup_after = i + 1 < len(xs) and xs[i + 1] == x
-            if x in points and not (dup_before or dup_after) and 0 < i < len(xs) - 1:
-                mm.items.append('element %d: one station at the point load at %g' % (e + 1, x))
-                continue
-            # at A a point load there acts on the member; at B one there is in the end force
-            include = not dup_after and i < len(xs) - 1
+            include = not (x in points and (i + 1 < len(xs) and xs[i + 1] == x) and (i == 0 or xs[i - 1] != x))
             N, V, M = at(np.array([x]), include)
-            tag = 'element %d station x=%.6g' % (e + 1, x)
+            tag = state + 'element %d station x=%.6g' % (e + 1, x)
             mm.check(tag + ' N', s['N'], N[0], fs)
             mm.check(tag + ' V', s['V'], V[0], fs)
             mm.check(tag + ' M', s['M'], M[0], ms)
             w = ind.deflection(g, at, breaks, x)
             mm.check(tag + ' deflection', s['deflection'], w, max(ds, wscale))
         for x in points:
-            if 0 < x and xs[1:-1].count(x) != 2:
+            if xs.count(x) < 2:
                 mm.items.append('element %d: %d stations at the point load at %g' % (e + 1, xs.count(x), x))
 
 
@@ -139,7 +134,7 @@ def run_model(exe, seed, keep):
     d = tempfile.mkdtemp(prefix='indep%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
         f.write(text)
-    args = [exe, '--batch', '--results', '--stations', '11'] + (['--reorder'] if m['reorder'] else [])
+    args = [exe, '--batch', '--results', '--all-states', '--stations', '11'] + (['--reorder'] if m['reorder'] else [])
     p = subprocess.run(args, cwd=d, capture_output=True, timeout=60)
     mm = Mismatch()
     if p.returncode != 0:
@@ -166,6 +161,20 @@ def run_model(exe, seed, keep):
                                    el['end_forces_global'][2], el['end_forces_global'][3], None] for el in res['elements']},
                   mm, 'case 1')
     ds, rs, fs, ms = scales(m, r1)
+    for nd in res['nodes']:
+        n = nd['node']
+        if n not in m.get('skews', {}):
+            if nd.get('turned') is not None:
+                mm.items.append('node %d: turned values at a node without a skew' % n)
+            continue
+        t = nd.get('turned') or {}
+        mm.check('node %d turned degrees' % n, t.get('degrees'), m['skews'][n], 1.0)
+        for k, key in enumerate(('ux', 'uy')):
+            mm.check('node %d turned displacement %s' % (n, key), (t.get('displacement') or {}).get(key),
+                     r1['slot_u'][3 * (n - 1) + k], ds)
+        for k, key in enumerate(('fx', 'fy')):
+            mm.check('node %d turned reaction %s' % (n, key), (t.get('reaction') or {}).get(key),
+                     r1['slot_reaction'][3 * (n - 1) + k], fs)
     for el in res['elements']:
         e = el['element'] - 1
         loc = r1['local'][e] if m['family'] == 'B' else r1['local'][e][[0, 1, 3, 4]]
@@ -191,8 +200,99 @@ def run_model(exe, seed, keep):
                 mm.items.append('%s %d missing from the state tables' % key)
                 continue
             compare_state(m, r, nodes[key], members[key], mm, '%s %d' % key)
+        stations = {}
+        for row in read_csv(os.path.join(d, 'corvane_res_state_stations.csv')):
+            stations.setdefault((row['kind'], int(row['number'])), {}).setdefault(int(row['element']), []).append(
+                {k: float(row[k]) for k in ('x', 'N', 'V', 'M', 'deflection')})
+        for key, r in results.items():
+            if key not in stations:
+                mm.items.append('%s %d missing from the state stations' % key)
+                continue
+            compare_stations(m, r, [{'stations': stations[key][e + 1]} for e in range(len(m['elements']))], mm,
+                             '%s %d ' % key)
         compare_envelopes(m, d, results, mm)
+        compare_envelope_stations(m, d, results, mm)
+    compare_report(m, d, results, mm)
     return seed, m, mm.items, d
+
+
+def run_mechanism(exe, seed, keep):
+    """A generated model with releases that the solver finds singular (a member or a node that
+    moves freely), loaded along its free motion: the run must stop, or warn that an equation is
+    singular or that the results miss their checks; never end as if all were well."""
+    for attempt in range(200):
+        m = gen.generate(seed * 1000 + attempt, 'release')
+        if m['family'] != 'B' or not m.get('releases'):
+            continue
+        s = ind.Solver(m)
+        held = ind.Solver(dict(m, releases={}))
+        if held.neq and held.condition() < 1e8 and (s.neq == 0 or s.condition() > 1e14):
+            break
+    else:
+        return seed, None, [], None
+    mode = np.linalg.eigh(s.Keq)[1][:, 0]
+    nn = len(m['nodes'])
+    slot = max(((n, k) for n in range(nn) for k in range(3) if s.eq[3 * n + k] >= 0),
+               key=lambda nk: abs(mode[s.eq[3 * nk[0] + nk[1]]]))
+    m['cases'][0].append(('node', slot[0] + 1, slot[1] + 1, 10.0))
+    d = tempfile.mkdtemp(prefix='mech%d_' % seed, dir=keep)
+    with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
+        f.write(gen.input_text(m, s))
+    p = subprocess.run([exe, '--batch', '--results'], cwd=d, capture_output=True, timeout=60)
+    err = p.stderr.decode(errors='replace')
+    if (p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err or \
+            'miss their checks' in err:
+        return seed, m, [], d
+    return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+
+
+def printed_close(got, want, scale):
+    """A report number 0.dddd E±ee against the solver's value: within half a unit of its
+    last digit, and the comparison's own tolerance."""
+    mant, exp = got.split('E')
+    return abs(float(got) - want) <= 0.5e-4 * 10 ** int(exp) * 1.0001 + TOL * scale
+
+
+def compare_report(m, d, results, mm):
+    """The report's end forces of every case and combination and its envelopes' bounds."""
+    text = open(os.path.join(d, 'corvane_out.txt'), 'rb').read().decode('latin-1').splitlines()
+    state, element, seen = ('case', 1), None, set()
+    B = m['family'] == 'B'
+    for line in text:
+        line = line.strip()
+        if line.startswith('+==== Load Case'):
+            state, element = ('case', int(line.split()[3])), None
+        elif line.startswith('+==== Combination'):
+            state, element = ('combination', int(line.split()[2])), None
+        elif line.startswith('+==== Envelope'):
+            state, element = ('envelope', int(line.split()[2])), None
+        elif 'Nodal Forces for <' in line or 'Envelope of End Forces for <' in line:
+            element = int(line.split('<')[1].split('>')[0])
+        elif element is not None and 'row#:' in line:
+            row = int(line.split('row#:')[1].split()[0])
+            i = row - 1 if B else (row - 1) + (row - 1) // 2  # a truss row skips the moments
+            if state[0] == 'envelope':
+                lins = dict((k + 1, t) for k, (kind, t) in enumerate(m['combos']))[state[1]]
+                vals = [results['combination', c]['global'][element - 1][i] for c in lins]
+                sc = max(scales(m, results['combination', c])[3 if i in (2, 5) else 2] for c in lins)
+                mx, mn = line.split('max:')[1].split()[0], line.split('min:')[1].split()[0]
+                if not (printed_close(mx, max(vals), sc) and printed_close(mn, min(vals), sc)):
+                    mm.items.append('report envelope %d element %d row %d: %s %s, expected %.5g %.5g' % (
+                        state[1], element, row, mx, mn, max(vals), min(vals)))
+            elif 'Nodal Force:' in line:
+                if state not in results:
+                    mm.items.append('report: a block of %s %d, which the input does not have' % state)
+                    continue
+                r = results[state]
+                got = line.split('Nodal Force:')[1].split()[0]
+                sc = scales(m, r)[3 if i in (2, 5) else 2]
+                if not printed_close(got, r['global'][element - 1][i], sc):
+                    mm.items.append('report %s %d element %d row %d: %s, expected %.5g' % (
+                        state + (element, row, got, r['global'][element - 1][i])))
+                seen.add(state)
+    for key in results:
+        if key not in seen:
+            mm.items.append('report: no end forces of %s %d' % key)
 
 
 def compare_envelopes(m, d, results, mm):
@@ -227,6 +327,41 @@ def compare_envelopes(m, d, results, mm):
                           ms if i in (2, 5) else fs)
 
 
+def compare_envelope_stations(m, d, results, mm):
+    """The bounds of N, V and M at the grid stations, and the concurrent forces of the
+    governing combination there, from the solver's combinations by statics."""
+    if m['family'] != 'B':
+        return
+    envs = {i + 1: terms for i, (kind, terms) in enumerate(m['combos']) if kind == 'env'}
+    forces = {}
+    for row in read_csv(os.path.join(d, 'corvane_res_envelope_stations.csv')):
+        v, e, x = int(row['envelope']), int(row['element']), float(row['x'])
+        lins = envs[v]
+        g = ind.Geometry(m, e - 1)
+        if any(p[0] in ('pnt', 'pntg') and p[1] == e and abs(p[2] - x) <= 1e-9 * g.L
+               for c in lins for p in results['combination', c]['loads']):
+            continue  # a point load on the station: which side is a convention
+        vals = {}
+        for c in lins:
+            r = results['combination', c]
+            if (c, e) not in forces:
+                forces[c, e] = ind.internal_forces(m, g, e, r['loads'], r['local'][e - 1])[0]
+            N, V, M = forces[c, e](np.array([x]))
+            vals[c] = (N[0], V[0], M[0])
+        sc = [scales(m, results['combination', c]) for c in lins]
+        fs, ms = max(s[2] for s in sc), max(s[3] for s in sc)
+        for q, name, scale in ((0, 'N', fs), (1, 'V', fs), (2, 'M', ms)):
+            series = [vals[c][q] for c in lins]
+            tag = 'envelope %d element %d x=%.6g %s' % (v, e, x, name)
+            env_check(mm, tag, row, name, series, lins, scale)
+            for side in ('max', 'min'):
+                by = int(row[name + '_' + side + '_by'])
+                for other, oscale in (('N', fs), ('V', fs), ('M', ms)):
+                    col = '%s_%s_%s' % (name, side, other)
+                    if col in row and by in vals:
+                        mm.check(tag + ' ' + col, fl(row[col]), vals[by]['NVM'.index(other)], oscale)
+
+
 def env_check(mm, tag, row, col, vals, lins, scale):
     mm.check(tag + ' max', fl(row[col + '_max']), max(vals), scale)
     mm.check(tag + ' min', fl(row[col + '_min']), min(vals), scale)
@@ -253,7 +388,15 @@ def main():
     exe = os.path.abspath(a.corvane)
     with ThreadPoolExecutor(a.jobs) as pool:
         out = list(pool.map(lambda sd: run_model(exe, sd, keep), seeds))
+        mech = [r for r in pool.map(lambda sd: run_mechanism(exe, sd, keep), list(seeds)[:len(seeds) // 10])
+                if r[1] is not None]
     bad = 0
+    for seed, m, items, d in mech:
+        if items:
+            bad += 1
+            print('mechanism %d: %s, in %s' % (seed, items[0], d))
+        elif not a.keep:
+            shutil.rmtree(d, ignore_errors=True)
     covered = {f: 0 for f in gen.FEATURES}
     fam = {'B': 0, 'T': 0}
     for seed, m, items, d in out:
@@ -267,8 +410,9 @@ def main():
                 print('   ', it)
         elif not a.keep and d:
             shutil.rmtree(d, ignore_errors=True)
-    print('%d models (%d beam, %d truss), %d disagree; models using each feature: %s' % (
-        len(out), fam['B'], fam['T'], bad, ', '.join('%s %d' % kv for kv in covered.items())))
+    print('%d models (%d beam, %d truss) and %d mechanisms of releases, %d disagree; models using each '
+          'feature: %s' % (len(out), fam['B'], fam['T'], len(mech), bad,
+                           ', '.join('%s %d' % kv for kv in covered.items())))
     if not a.keep and not bad:
         shutil.rmtree(keep, ignore_errors=True)
     return 1 if bad else 0
