@@ -184,12 +184,16 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[++a]));
     } else if (std::strcmp(argv[a], "--threads") == 0 && a + 1 < argc) {
       set_decomposition_threads(std::atoi(argv[++a]));
+    } else if (std::strcmp(argv[a], "--width") == 0 && a + 1 < argc) {
+      // The decomposition on vectors of this many doubles (2, 4 or 8), as a processor
+      // without the wider ones runs it.
+      set_decomposition_width(std::atoi(argv[++a]));
     } else {
       inputs.emplace_back(argv[a]);
     }
   }
   if (inputs.empty()) {
-    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--repeat R] [--reference] [--console FILE] "
+    std::fprintf(stderr, "usage: ldlt_perftest [--threads N] [--width D] [--repeat R] [--reference] [--console FILE] "
                  "[--results] [--reorder] corvane_inp.txt ...\n");
     return 2;
   }

@@ -58,7 +58,7 @@ void column(std::string& out, const char* key, std::size_t n, Get get) {
   out += "],\n";
 }
 
-void data_block(std::string& out, const Results& res, const Scene& sc) {
+void data_block(std::string& out, const Results& res, const Scene& sc, const std::string& states) {
   out += "<script type=\"application/json\" id=\"corvane-data\">{\n\"page\":{\"xmin\":";
   json_number(out, sc.xmin);
   out += ",\"ymax\":";
@@ -158,6 +158,8 @@ void data_block(std::string& out, const Results& res, const Scene& sc) {
   out.resize(out.size() - 2);
   out += "},\n";
 
+  // The further load states and envelopes of the selector, when the run has any.
+  if (!states.empty()) out += "\"states\":" + states + ",\n";
   out += "\"checks\":";
   if (res.checks.present) {
     const Checks& c = res.checks;
@@ -184,7 +186,7 @@ void data_block(std::string& out, const Results& res, const Scene& sc) {
 
 }  // namespace
 
-std::string html_page(const Results& res) {
+std::string html_page(const Results& res, const std::string& states) {
   const Scene sc = plan_scene(res, 960.0, 640.0, {kDiagrams.begin(), kDiagrams.end()});
   const bool per_member = res.element_list.size() <= kMembersDrawnOneByOne;
   std::string out;
@@ -238,7 +240,9 @@ std::string html_page(const Results& res) {
          "<label><input type=\"checkbox\" id=\"show-deformed\" checked> deformed shape</label>\n"
          "<label>magnification <input type=\"range\" id=\"magnification\" min=\"-2\" max=\"2\" "
          "step=\"0.05\" value=\"0\"> <output id=\"magnification-value\"></output></label>\n"
-         "<button type=\"button\" id=\"reset-view\">reset view</button>\n</div>\n"
+         "<button type=\"button\" id=\"reset-view\">reset view</button>\n"
+         "<label id=\"state-choice\" hidden>tables of <select id=\"state\"><option "
+         "value=\"-1\">case 1</option></select></label>\n</div>\n"
          "<div id=\"frame\">\n";
   out += "<svg id=\"picture\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
   out += std::to_string(static_cast<long long>(std::ceil(sc.width))) + ' ' +
@@ -279,7 +283,7 @@ std::string html_page(const Results& res) {
          "deflection with where they occur (x from A).</p><div class=\"pager\" "
          "id=\"members-pager\"></div><div class=\"scroll\"><table "
          "id=\"members-table\"></table></div></section>\n</main>\n";
-  data_block(out, res, sc);
+  data_block(out, res, sc, states);
   out += "<script>\n";
   out += kPageScript;
   out += "</script>\n</body>\n</html>\n";

@@ -24,7 +24,8 @@ namespace corvane::plot {
 inline constexpr std::size_t kMembersDrawnOneByOne = 10000;
 
 /// The whole page, lines ending with LF.
-std::string html_page(const Results& res);
+/// `states` is the state selector's data (page_states in state_tables.h), "" for none.
+std::string html_page(const Results& res, const std::string& states = "");
 
 /// The style sheet and the script of the page.
 extern const std::string_view kPageStyle;

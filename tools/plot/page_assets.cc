@@ -320,6 +320,7 @@ const std::string_view kPageScript = R"JS(
       render();
     });
     this.unpick = function () { picked = -1; render(); };
+    this.render = render;
     render();
   }
 
@@ -345,34 +346,65 @@ const std::string_view kPageScript = R"JS(
 
   // A column: its head, its values and the quantity they are of (round-off is told against it).
   function col(label, get, kind) { return { label: label, get: get, kind: kind }; }
+  // The tables show the values of T: case 1's, or those of the state the selector names.
+  var T = { ux: N.ux, uy: N.uy, rz: N.rz, fx: N.fx, fy: N.fy, mz: N.mz, f: E.f, ext: E.ext, by: null };
   var nodeCols = [col('node', function (i) { return N.n[i]; }), col('x', function (i) { return N.x[i]; }, 'length'),
-    col('y', function (i) { return N.y[i]; }, 'length'), col('ux', function (i) { return N.ux[i]; }, 'displacement'),
-    col('uy', function (i) { return N.uy[i]; }, 'displacement')];
-  if (beams) nodeCols.push(col('rz', function (i) { return N.rz[i]; }, 'rotation'));
-  nodeCols.push(col('Rx', function (i) { return N.fx[i]; }, 'force'), col('Ry', function (i) { return N.fy[i]; }, 'force'));
-  if (beams) nodeCols.push(col('Mz', function (i) { return N.mz[i]; }, 'moment'));
-  new Table('nodes-table', 'nodes-pager', nodeCols, nn, pickNode);
+    col('y', function (i) { return N.y[i]; }, 'length'), col('ux', function (i) { return T.ux[i]; }, 'displacement'),
+    col('uy', function (i) { return T.uy[i]; }, 'displacement')];
+  if (beams) nodeCols.push(col('rz', function (i) { return T.rz[i]; }, 'rotation'));
+  nodeCols.push(col('Rx', function (i) { return T.fx[i]; }, 'force'), col('Ry', function (i) { return T.fy[i]; }, 'force'));
+  if (beams) nodeCols.push(col('Mz', function (i) { return T.mz[i]; }, 'moment'));
+  var tables = [];
+  tables.push(new Table('nodes-table', 'nodes-pager', nodeCols, nn, pickNode));
 
   var held = [];
   for (var i = 0; i < nn; i++) if (N.fx[i] !== null || N.fy[i] !== null || N.mz[i] !== null) held.push(i);
-  var reactCols = [col('node', function (r) { return N.n[held[r]]; }), col('Rx', function (r) { return N.fx[held[r]]; }, 'force'),
-    col('Ry', function (r) { return N.fy[held[r]]; }, 'force')];
-  if (beams) reactCols.push(col('Mz', function (r) { return N.mz[held[r]]; }, 'moment'));
-  new Table('reactions-table', null, reactCols, held.length, function (r) { pickNode(held[r]); });
+  var reactCols = [col('node', function (r) { return N.n[held[r]]; }), col('Rx', function (r) { return T.fx[held[r]]; }, 'force'),
+    col('Ry', function (r) { return T.fy[held[r]]; }, 'force')];
+  if (beams) reactCols.push(col('Mz', function (r) { return T.mz[held[r]]; }, 'moment'));
+  tables.push(new Table('reactions-table', null, reactCols, held.length, function (r) { pickNode(held[r]); }));
 
   var memberCols = [col('member', function (i) { return E.e[i]; }), col('A', function (i) { return E.a[i]; }),
     col('B', function (i) { return E.b[i]; }), col('L', function (i) { return E.L[i]; }, 'length')];
   var fnames = beams ? ['fx\' A', 'fy\' A', 'mz\' A', 'fx\' B', 'fy\' B', 'mz\' B'] : ['fx\' A', 'fy\' A', null, 'fx\' B', 'fy\' B', null];
   for (var k = 0; k < 6; k++) if (fnames[k]) (function (k) {
-    memberCols.push(col(fnames[k], function (i) { return E.f[6 * i + k]; }, k % 3 === 2 ? 'moment' : 'force'));
+    memberCols.push(col(fnames[k], function (i) { return T.f ? T.f[6 * i + k] : null; }, k % 3 === 2 ? 'moment' : 'force'));
   })(k);
   var xnames = beams ? ['N', 'V', 'M', 'deflection'] : ['N'];
   for (var q = 0; q < xnames.length; q++) (function (q) {
     var nm = xnames[q], kind = extremeKinds[q];
-    memberCols.push(col(nm + ' max', function (i) { return E.ext[16 * i + 4 * q]; }, kind), col('at', function (i) { return E.ext[16 * i + 4 * q + 1]; }, 'length'),
-      col(nm + ' min', function (i) { return E.ext[16 * i + 4 * q + 2]; }, kind), col('at', function (i) { return E.ext[16 * i + 4 * q + 3]; }, 'length'));
+    // An envelope's bound is written with its governing combination: "154.7 (2)".
+    function bound(i, o, b) {
+      var v = T.ext[16 * i + 4 * q + o];
+      return T.by && v !== null ? fmt(v, kind) + ' (' + T.by[8 * i + 2 * q + b] + ')' : v;
+    }
+    memberCols.push(col(nm + ' max', function (i) { return bound(i, 0, 0); }, kind), col('at', function (i) { return T.ext[16 * i + 4 * q + 1]; }, 'length'),
+      col(nm + ' min', function (i) { return bound(i, 2, 1); }, kind), col('at', function (i) { return T.ext[16 * i + 4 * q + 3]; }, 'length'));
   })(q);
-  new Table('members-table', 'members-pager', memberCols, ne, pickMember);
+  tables.push(new Table('members-table', 'members-pager', memberCols, ne, pickMember));
+
+  // The selector of the load state the tables show: case 1 (the picture's), a further case, a
+  // combination or an envelope (its bounds, each with its combination; no end forces).
+  var states = D.states || [];
+  if (states.length > 0) {
+    var choice = document.getElementById('state');
+    for (var s = 0; s < states.length; s++) {
+      var o = document.createElement('option');
+      o.value = String(s);
+      o.textContent = states[s].name;
+      choice.appendChild(o);
+    }
+    document.getElementById('state-choice').hidden = false;
+    choice.addEventListener('change', function () {
+      var s = Number(choice.value), st = s >= 0 ? states[s] : null;
+      var none = new Array(nn).fill(null);
+      T = st === null ? { ux: N.ux, uy: N.uy, rz: N.rz, fx: N.fx, fy: N.fy, mz: N.mz, f: E.f, ext: E.ext, by: null }
+        : st.envelope ? { ux: none, uy: none, rz: none, fx: none, fy: none, mz: none, f: null, ext: st.ext, by: st.by }
+        : { ux: st.ux, uy: st.uy, rz: st.rz, fx: st.fx, fy: st.fy, mz: st.mz, f: st.f, ext: st.ext, by: null };
+      for (var k = 0; k < tables.length; k++) tables[k].render();
+      document.body.dataset.state = st === null ? 'case 1' : st.name;
+    });
+  }
 
   var C = D.checks, checks = [];
   var tol = 1e-6;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -123,6 +124,17 @@ T& entry(std::map<int, T*>& map, int key, int line, const char* name, const char
   return *it->second;
 }
 
+// `key` when `map` has it; refused at the row's line otherwise.
+int entry_index(const std::map<int, std::size_t>& map, int key, int line, const char* name,
+                const char* what) {
+  if (map.count(key) == 0) {
+    throw PlotError{std::string(name) + ", line " + std::to_string(line) + ": " + what + " " +
+                        std::to_string(key) + " is not in " + kResultsFile,
+                    line};
+  }
+  return key;
+}
+
 }  // namespace
 
 void take_state(Platform& io, const StateChoice& state, Results& res) {
@@ -198,6 +210,145 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
   res.structure.member_loads.clear();
   res.structure.self_weight = false;
   res.state = state.name();
+}
+
+namespace {
+
+// A JSON number, or null for NaN.
+void json_value(std::string& out, double v) {
+  if (std::isnan(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.17g", v);
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+// `"key":[…]` of n values.
+template <class Get>
+void json_array(std::string& out, const char* key, std::size_t n, Get get) {
+  out += ",\"";
+  out += key;
+  out += "\":[";
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += ',';
+    json_value(out, get(i));
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string page_states(Platform& io, const Results& res) {
+  std::string nodes_text, members_text, env_nodes_text, env_members_text;
+  if (read_whole(io, kStateNodes, nodes_text) == Read::missing ||
+      read_whole(io, kStateMembers, members_text) == Read::missing) {
+    return "";
+  }
+  read_whole(io, "corvane_res_envelope_nodes.csv", env_nodes_text);
+  read_whole(io, "corvane_res_envelope_members.csv", env_members_text);
+  std::map<int, std::size_t> node_at, element_at;
+  for (std::size_t i = 0; i < res.node_list.size(); ++i) node_at[res.node_list[i].node] = i;
+  for (std::size_t i = 0; i < res.element_list.size(); ++i) element_at[res.element_list[i].element] = i;
+  const std::size_t nn = res.node_list.size(), ne = res.element_list.size();
+  std::string out = "[";
+  bool first = true;
+
+  // The states in the order of the node table, case 1 left out (the page's own data).
+  std::vector<StateChoice> states;
+  for (const char* kind : {"case", "combination"}) {
+    const Table t = read_rows(nodes_text, kStateNodes, "kind", kind, "");
+    for (const auto& row : t.rows) {
+      const int number = whole(t, row, "number", kStateNodes, 1 << 30);
+      if ((kind == std::string("case") && number == 1) ||
+          (!states.empty() && states.back().kind == kind && states.back().number == number)) {
+        continue;
+      }
+      states.push_back({kind, number});
+    }
+  }
+  static const char* const slots[] = {"ux", "uy", "rz", "reaction_fx", "reaction_fy", "reaction_mz"};
+  static const char* const keys[] = {"ux", "uy", "rz", "fx", "fy", "mz"};
+  static const char* const ends[] = {"global_fx_a", "global_fy_a", "global_mz_a",
+                                     "global_fx_b", "global_fy_b", "global_mz_b"};
+  static const char* const extremes[] = {"N", "V", "M", "deflection"};
+  for (const StateChoice& st : states) {
+    const Table tn = read_rows(nodes_text, kStateNodes, "kind", st.kind, std::to_string(st.number));
+    const Table tm = read_rows(members_text, kStateMembers, "kind", st.kind, std::to_string(st.number));
+    std::vector<double> node_values(nn * 6, std::nan("")), f(ne * 6, std::nan("")), ext(ne * 16, std::nan(""));
+    for (const auto& row : tn.rows) {
+      const std::size_t i = node_at.at(entry_index(node_at, whole(tn, row, "node", kStateNodes, res.nodes), row.first, kStateNodes, "node"));
+      for (int k = 0; k < 6; ++k) node_values[i * 6 + static_cast<std::size_t>(k)] = value(tn, row, slots[k], kStateNodes);
+    }
+    for (const auto& row : tm.rows) {
+      const std::size_t i = element_at.at(entry_index(element_at, whole(tm, row, "element", kStateMembers, res.elements), row.first, kStateMembers, "element"));
+      const ElementResult& e = res.element_list[i];
+      double g[6];
+      for (int k = 0; k < 6; ++k) g[k] = value(tm, row, ends[k], kStateMembers);
+      // In member axes, as the page's table gives them.
+      for (int end = 0; end < 2; ++end) {
+        const double fx = g[3 * end], fy = g[3 * end + 1];
+        f[i * 6 + 3 * static_cast<std::size_t>(end)] = e.cos * fx + e.sin * fy;
+        f[i * 6 + 3 * static_cast<std::size_t>(end) + 1] = -e.sin * fx + e.cos * fy;
+        f[i * 6 + 3 * static_cast<std::size_t>(end) + 2] = g[3 * end + 2];
+      }
+      for (int q = 0; q < 4; ++q) {
+        ext[i * 16 + 4 * static_cast<std::size_t>(q)] = value(tm, row, (std::string(extremes[q]) + "_max").c_str(), kStateMembers);
+        ext[i * 16 + 4 * static_cast<std::size_t>(q) + 2] = value(tm, row, (std::string(extremes[q]) + "_min").c_str(), kStateMembers);
+      }
+    }
+    out += first ? "{\"name\":\"" : ",\n{\"name\":\"";
+    first = false;
+    out += st.name() + "\"";
+    for (int k = 0; k < 6; ++k) {
+      json_array(out, keys[k], nn, [&](std::size_t i) { return node_values[i * 6 + static_cast<std::size_t>(k)]; });
+    }
+    json_array(out, "f", ne * 6, [&](std::size_t i) { return f[i]; });
+    json_array(out, "ext", ne * 16, [&](std::size_t i) { return ext[i]; });
+    out += '}';
+  }
+
+  // The envelopes: the bounds of the extremes with where they lie and the governing
+  // combination, and the bounds of the displacements and reactions (largest; the smallest
+  // with them as the "by" arrays say).
+  if (!env_members_text.empty()) {
+    std::vector<int> numbers;
+    {
+      std::size_t at = env_members_text.find('\n');
+      while (at != std::string::npos && at + 1 < env_members_text.size()) {
+        const int n = std::atoi(env_members_text.c_str() + at + 1);
+        if (numbers.empty() || numbers.back() != n) numbers.push_back(n);
+        at = env_members_text.find('\n', at + 1);
+      }
+    }
+    for (int number : numbers) {
+      const std::string key = std::to_string(number);
+      const Table tm = read_rows(env_members_text, "corvane_res_envelope_members.csv", "envelope", key, "");
+      std::vector<double> ext(ne * 16, std::nan("")), by(ne * 8, std::nan(""));
+      for (const auto& row : tm.rows) {
+        const std::size_t i = element_at.at(entry_index(element_at, whole(tm, row, "element", "corvane_res_envelope_members.csv", res.elements), row.first, "corvane_res_envelope_members.csv", "element"));
+        for (int q = 0; q < 4; ++q) {
+          const std::string x = extremes[q];
+          const std::size_t o = i * 16 + 4 * static_cast<std::size_t>(q);
+          ext[o] = value(tm, row, (x + "_max").c_str(), "corvane_res_envelope_members.csv");
+          ext[o + 1] = value(tm, row, (x + "_max_at").c_str(), "corvane_res_envelope_members.csv");
+          ext[o + 2] = value(tm, row, (x + "_min").c_str(), "corvane_res_envelope_members.csv");
+          ext[o + 3] = value(tm, row, (x + "_min_at").c_str(), "corvane_res_envelope_members.csv");
+          by[i * 8 + 2 * static_cast<std::size_t>(q)] = value(tm, row, (x + "_max_by").c_str(), "corvane_res_envelope_members.csv");
+          by[i * 8 + 2 * static_cast<std::size_t>(q) + 1] = value(tm, row, (x + "_min_by").c_str(), "corvane_res_envelope_members.csv");
+        }
+      }
+      out += first ? "{\"name\":\"" : ",\n{\"name\":\"";
+      first = false;
+      out += "envelope " + key + "\",\"envelope\":true";
+      json_array(out, "ext", ne * 16, [&](std::size_t i) { return ext[i]; });
+      json_array(out, "by", ne * 8, [&](std::size_t i) { return by[i]; });
+      out += '}';
+    }
+  }
+  out += ']';
+  return out;
 }
 
 bool is_envelope(Platform& io, int number) {

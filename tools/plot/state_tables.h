@@ -28,6 +28,12 @@ struct StateChoice {
 /// or when a table is malformed or does not match the results file.
 void take_state(Platform& io, const StateChoice& state, Results& res);
 
+/// The data of the results page's state selector: a JSON array with one object per further
+/// state and envelope of the run (from the state tables of the folder of `io`), holding what
+/// the page's tables show of each, in the arrays of the page's own data ("" when the folder
+/// has no state tables). Throws PlotError on a malformed table.
+std::string page_states(Platform& io, const Results& res);
+
 /// Whether combination `number` is an envelope of the run (its rows stand in
 /// corvane_res_envelope_stations.csv of the folder of `io`).
 bool is_envelope(Platform& io, int number);

@@ -406,6 +406,42 @@ class PageTest(unittest.TestCase):
         self.assertAlmostEqual(box[0], box[2], delta=0.5)  # starts at the beam
         self.assertGreater(box[1], 50)                     # and hangs below it
 
+    def test_the_state_selector_sets_the_tables(self):
+        """The floor beam with pattern live load: the selector lists the further cases, the
+        combinations and the envelope, and the tables follow it. By hand (its README):
+        combination 2 has the reaction 95.85 at node 1, the end shear fy' A = 95.85 of member
+        1 and the support moment mz' B = -183.6; the envelope's largest M of member 1 is
+        154.67 with the live load on span 1 (combination 2)."""
+        case = next(c for c in self.cases if c["name"] == "pattern-loads")
+        d = self.load(case)
+        choice = d.find_element("id", "state")
+        self.assertTrue(d.find_element("id", "state-choice").is_displayed())
+        names = [o.text for o in choice.find_elements("css selector", "option")]
+        self.assertEqual(["case 1", "case 2", "case 3", "combination 1", "combination 2",
+                          "combination 3", "envelope 4"], names)
+
+        def pick(name):
+            from selenium.webdriver.support.ui import Select
+            Select(choice).select_by_visible_text(name)
+            self.assertEqual(name, d.execute_script("return document.body.dataset.state"))
+
+        def member_cell(e, col):
+            head, rows = table(d, "members-table")
+            row = next(r for r in rows if int(r[0][0]) == e)
+            return row[head.index(col)]
+
+        pick("combination 2")
+        self.assertTrue(close(float(member_cell(1, "fy' A")[1]), 95.85, 1e-9))
+        self.assertTrue(close(float(member_cell(1, "mz' B")[1]), -183.6, 1e-9))
+        head, rows = table(d, "reactions-table")
+        node1 = next(r for r in rows if int(r[0][0]) == 1)
+        self.assertTrue(close(float(node1[head.index("Ry")][1]), 95.85, 1e-9))
+        pick("envelope 4")
+        self.assertEqual("154.667 (2)", member_cell(1, "M max")[0])
+        self.assertEqual("", member_cell(1, "fy' A")[0])
+        pick("case 1")
+        self.assertTrue(close(float(member_cell(1, "mz' B")[1]), -96.0, 1e-9))
+
     def test_pointing_and_clicking(self):
         for case in self.cases:
             with self.subTest(case=case["name"]):
