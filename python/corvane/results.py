@@ -53,6 +53,12 @@ def _read_state_table(text_or_path):
             frame[c] = [float(v) if v != "" else np.nan for v in frame[c]]
     if "M_max_V" in frame.columns:
         _fill_concurrent(frame)
+    if "kind" in frame.columns and "deflection_min" in frame.columns:
+        # The state member table gives the value of a quantity constant along the member
+        # once: an empty smallest value is the largest.
+        for q in ("N", "V", "M", "deflection"):
+            empty = frame[q + "_min"].isna()
+            frame.loc[empty, q + "_min"] = frame.loc[empty, q + "_max"]
     return frame
 
 

@@ -284,9 +284,12 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
         if (!beam && k % 3 == 2) mt += ',';
         else cell(mt, r.global[beam ? k : k / 3 * 2 + k % 3], c.finite);
       }
+      // A quantity constant along the member (the smallest value the largest, to the bit:
+      // N without load along the member, V without load across it) gives its value once.
       for (const Extreme* x : {&r.N, &r.V, &r.M, &r.deflection}) {
         cell(mt, x->max, c.finite);
-        cell(mt, x->min, c.finite);
+        if (std::bit_cast<std::uint64_t>(x->min) == std::bit_cast<std::uint64_t>(x->max)) mt += ',';
+        else cell(mt, x->min, c.finite);
       }
       mt += '\n';
       if (every_station_) {

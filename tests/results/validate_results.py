@@ -114,6 +114,13 @@ def check_state_tables(folder, doc, where):
 
     nodes, members = table("corvane_res_nodes.csv"), table("corvane_res_members.csv")
     state_nodes, state_members = table("corvane_res_state_nodes.csv"), table("corvane_res_state_members.csv")
+    # A quantity constant along the member gives its value once: an empty smallest value is
+    # the largest (which is then written).
+    for row in state_members:
+        for q in ("N", "V", "M", "deflection"):
+            if row[q + "_min"] == "":
+                expect(row[q + "_max"] != "", f"{row['kind']} {row['number']} element {row['element']} {q} without values")
+                row[q + "_min"] = row[q + "_max"]
     expect(len(state_nodes) == len(states) * len(nodes), "one state_nodes row per state and node")
     expect(len(state_members) == len(states) * len(members), "one state_members row per state and element")
     for row, n in zip((r for r in state_nodes if r["kind"] == "case" and r["number"] == "1"), nodes):
