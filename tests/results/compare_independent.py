@@ -113,6 +113,12 @@ def compare_stations(m, r, el, mm, state=''):
             mm.check(tag + ' M', s['M'], M[0], ms)
             w = ind.deflection(g, at, breaks, x)
             mm.check(tag + ' deflection', s['deflection'], w, max(ds, wscale))
+        mine = ind.extremes(g, at, breaks)
+        got = data.get('extremes')
+        if got:
+            for name, scale in (('N', fs), ('V', fs), ('M', ms)):
+                mm.check(state + 'element %d %s max' % (e + 1, name), got[name]['max'], mine[name][0], scale)
+                mm.check(state + 'element %d %s min' % (e + 1, name), got[name]['min'], mine[name][1], scale)
         for x in points:
             if xs.count(x) < 2:
                 mm.items.append('element %d: %d stations at the point load at %g' % (e + 1, xs.count(x), x))
