@@ -221,36 +221,6 @@ double miss(double reached, double wanted, double scale) {
 
 void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
                    MemberResult& r) {
-  DeflectionSearch d;
-  member_result_before_search(m, ls, e, grid, structure_scale, r, d);
-  if (d.beam) refine_deflection(d.c, d.a, d.b, r.deflection);
-}
-
-void refine_deflections(const std::vector<DeflectionSearch>& d, std::vector<MemberResult>& r) {
-  std::vector<GoldenSearch> up, down;
-  std::vector<std::size_t> of;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    if (!d[i].beam) continue;
-    up.emplace_back(d[i].c, 1.0, d[i].a[0], d[i].b[0]);
-    down.emplace_back(d[i].c, -1.0, d[i].a[1], d[i].b[1]);
-    of.push_back(i);
-  }
-  for (int k = 0; k < 32; ++k) {  // as refine_deflection, every search side by side
-    for (std::size_t j = 0; j < of.size(); ++j) {
-      up[j].step(d[of[j]].c);
-      down[j].step(d[of[j]].c);
-    }
-  }
-  for (std::size_t j = 0; j < of.size(); ++j) {
-    Extreme& x = r[of[j]].deflection;
-    up[j].finish(d[of[j]].c, x.max, x.at_max);
-    down[j].finish(d[of[j]].c, x.min, x.at_min);
-  }
-}
-
-void member_result_before_search(const Model& m, const LoadState& ls, int e, int grid,
-                                 double structure_scale, MemberResult& r, DeflectionSearch& d) {
-  d.beam = false;
   const double* global = &ls.ENDFORCE(e, 1);
   const bool beam = m.family() == Family::beam;
   r.dofs = m.NDOFEL;
@@ -360,12 +330,7 @@ void member_result_before_search(const Model& m, const LoadState& ls, int e, int
       a[k] = r.stations[i == 0 ? 0 : i - 1].x;
       b[k] = r.stations[i + 1 < n ? i + 1 : n - 1].x;
     }
-    d.beam = true;
-    d.c = c;
-    for (int k = 0; k < 2; ++k) {
-      d.a[k] = a[k];
-      d.b[k] = b[k];
-    }
+    refine_deflection(c, a, b, r.deflection);
   }
 
   // Closure at B. Each miss is measured against the member's own force scale, which no

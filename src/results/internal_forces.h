@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "elements/span_loads.h"
-#include "export/curves.h"
 #include "model/model.h"
 
 namespace corvane {
@@ -81,22 +80,5 @@ inline constexpr double kClosureFloor = 1e-3;
 /// below a fraction of. `r` is reused from member to member.
 void member_result(const Model& m, const LoadState& ls, int e, int grid, double structure_scale,
                    MemberResult& r);
-
-/// What the search for a beam's extreme deflections starts from: its curve and, for the
-/// largest and the smallest value, the stations either side of the best one.
-struct DeflectionSearch {
-  MemberCurve c;
-  double a[2] = {}, b[2] = {};
-  bool beam = false;  // a truss bar has nothing to search
-};
-
-/// member_result without the search for the extreme deflections, which `d` is made ready
-/// for: the searches of several load states then run side by side (refine_deflections).
-void member_result_before_search(const Model& m, const LoadState& ls, int e, int grid,
-                                 double structure_scale, MemberResult& r, DeflectionSearch& d);
-/// The searches `d` of one member in several load states, stepped together so that the
-/// processor works on one while the others wait; each ends with the numbers member_result
-/// gives, into the deflection extremes of r[i].
-void refine_deflections(const std::vector<DeflectionSearch>& d, std::vector<MemberResult>& r);
 
 }  // namespace corvane

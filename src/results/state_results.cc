@@ -266,19 +266,13 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
   std::vector<MemberResult> results(count);
   MemberEnvelope env;
   std::vector<const MemberResult*> of;
-  std::vector<DeflectionSearch> searches(count);
   for (std::int64_t e = 1; e <= m.MENTS; ++e) {
     end_if_interrupted();
-    // Every state's results of the member, their deflection searches side by side.
-    for (std::size_t i = 0; i < count; ++i) {
-      member_result_before_search(m, m.STATES[i], static_cast<int>(e), stations,
-                                  checks[i].force_scale, results[i], searches[i]);
-    }
-    refine_deflections(searches, results);
     for (std::size_t i = 0; i < count; ++i) {
       const LoadState& ls = m.STATES[i];
       StateChecks& c = checks[i];
-      const MemberResult& r = results[i];
+      MemberResult& r = results[i];
+      member_result(m, ls, static_cast<int>(e), stations, c.force_scale, r);
       if (!(r.closure <= c.closure)) {  // a NaN counts as the worst
         c.closure = r.closure;
         c.closure_at = e;

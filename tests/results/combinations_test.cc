@@ -92,51 +92,6 @@ TEST(LoadCases, EachCaseIsBitForBitTheRunOfItsLoadsAlone) {
   }
 }
 
-// The member results of every state formed together, their deflection searches stepped side
-// by side, are to the bit those of each state on its own (frames and trusses, loads along
-// the members, combinations among the states).
-TEST(LoadCases, StatesFormedTogetherAreEachStateOnItsOwn) {
-  std::mt19937 gen(777);
-  for (int i = 0; i < 12; ++i) {
-    Generated g = generate(gen, i % 2 == 0);
-    std::vector<Generated::Loads> cases = {g.loads};
-    for (int k = 0; k < 2; ++k) cases.push_back(random_loads(gen, g));
-    g.load_text = g.lines(cases[0], false, 1.0, true);
-    g.after_load = lcase(g, cases, false) + "(COMBO)\nLIN= 1 : 1.35 1  1.5 3 : a\nEND\n";
-    SolvedModel all(g.text(false));
-    ASSERT_EQ("", all.outcome);
-    const Model& m = all.sb.s.m;
-    ASSERT_EQ(4u, m.STATES.size());
-    std::vector<StateResults> alone;
-    for (const LoadState& ls : m.STATES) alone.push_back(results_of(all.sb.s, ls));
-    std::vector<MemberResult> together(m.STATES.size());
-    std::vector<DeflectionSearch> searches(m.STATES.size());
-    for (int e = 1; e <= m.MENTS; ++e) {
-      for (std::size_t k = 0; k < m.STATES.size(); ++k) {
-        member_result_before_search(m, m.STATES[k], e, 11, alone[k].sup.force_scale, together[k], searches[k]);
-      }
-      refine_deflections(searches, together);
-      for (std::size_t k = 0; k < m.STATES.size(); ++k) {
-        const MemberResult& a = alone[k].members[static_cast<std::size_t>(e - 1)];
-        const MemberResult& b = together[k];
-        const auto tag = [&] { return "model " + std::to_string(i) + " state " + std::to_string(k) + " element " + std::to_string(e); };
-        for (const auto& [x, y] : {std::pair{&a.N, &b.N}, {&a.V, &b.V}, {&a.M, &b.M}, {&a.deflection, &b.deflection}}) {
-          ASSERT_EQ(bits(x->max), bits(y->max)) << tag();
-          ASSERT_EQ(bits(x->min), bits(y->min)) << tag();
-          ASSERT_EQ(bits(x->at_max), bits(y->at_max)) << tag();
-          ASSERT_EQ(bits(x->at_min), bits(y->at_min)) << tag();
-        }
-        ASSERT_EQ(bits(a.closure), bits(b.closure)) << tag();
-        ASSERT_EQ(a.stations.size(), b.stations.size()) << tag();
-        for (std::size_t j = 0; j < a.stations.size(); ++j) {
-          ASSERT_EQ(bits(a.stations[j].deflection), bits(b.stations[j].deflection)) << tag();
-          ASSERT_EQ(bits(a.stations[j].M), bits(b.stations[j].M)) << tag();
-        }
-      }
-    }
-  }
-}
-
 // The largest size of a run of values, at least 1e-300 (so that a zero run compares).
 template <class F>
 double scale_of(std::size_t n, const F& value) {
