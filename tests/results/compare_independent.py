@@ -385,6 +385,17 @@ def compare_envelopes(m, d, results, mm):
                 env_check(mm, 'envelope %d node %d %s' % (number, n + 1, key), row, key, vals, lins, s_)
         for row in (r for r in rows_m if int(r['envelope']) == number):
             e = int(row['element']) - 1
+            if B:  # the bounds of the combinations' own extremes along the member
+                g = ind.Geometry(m, e)
+                ext = []
+                for r in states:
+                    at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
+                    ext.append(ind.extremes(g, at, breaks))
+                for name, sc_ in (('N', fs), ('V', fs), ('M', ms)):
+                    mm.check('envelope %d element %d %s max' % (number, e + 1, name), fl(row[name + '_max']),
+                             max(x[name][0] for x in ext), sc_)
+                    mm.check('envelope %d element %d %s min' % (number, e + 1, name), fl(row[name + '_min']),
+                             min(x[name][1] for x in ext), sc_)
             for i, key in enumerate(('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')):
                 col = 'global_' + key
                 if fl(row.get(col + '_max')) is None:
