@@ -96,7 +96,8 @@ def compare_stations(m, r, el, mm, state=''):
         at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
         st = data['stations']
         xs = [s['x'] for s in st]
-        wscale = max(abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3))
+        wscale = max([abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3)] +
+                     [1e-6 * fs * g.L ** 3 / g.EI])  # a millionth of the bending by the force scale
         points = {p[2] for p in r['loads'] if p[0] in ('pnt', 'pntg') and p[1] == e + 1}
         # a station at a point load stands at the load's position to rounding; there are two
         # (also at an end): the first without the load, the next with it
@@ -156,6 +157,8 @@ def run_model(exe, seed, keep):
     if b'miss their checks' in p.stderr:
         mm.items.append('checks missed: ' + p.stderr.decode(errors='replace')[-300:])
     res = json.load(open(os.path.join(d, 'corvane_res.json')))
+    if m['reorder']:
+        compare_natural_order(exe, d, res, mm)
     cases = m['cases']
     results = {('case', k + 1): s.solve(c) for k, c in enumerate(cases)}
     for i, (kind, terms) in enumerate(m['combos']):
@@ -252,12 +255,18 @@ def run_mechanism(exe, seed, keep):
     d = tempfile.mkdtemp(prefix='mech%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
         f.write(gen.input_text(m, s))
-    p = subprocess.run([exe, '--batch', '--results'], cwd=d, capture_output=True, timeout=60)
-    err = p.stderr.decode(errors='replace')
-    if (p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err or \
-            'miss their checks' in err:
-        return seed, m, [], d
-    return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+    items = []
+    for order in ([], ['--reorder']):  # in either order of elimination
+        for f in os.listdir(d):
+            if f != 'corvane_inp.txt':
+                os.remove(os.path.join(d, f))
+        p = subprocess.run([exe, '--batch', '--results'] + order, cwd=d, capture_output=True, timeout=60)
+        err = p.stderr.decode(errors='replace')
+        if not ((p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err
+                or 'miss their checks' in err):
+            items.append('a mechanism ran to its end%s: status %d, %s' % (' ' + order[0] if order else '',
+                                                                          p.returncode, err[-300:]))
+    return seed, m, items, d
 
 
 def compare_table(m, d, r, mm):
@@ -364,6 +373,34 @@ def compare_report(m, d, results, mm):
             mm.items.append('report: no end forces of %s %d' % key)
 
 
+def compare_natural_order(exe, d, res, mm):
+    """A run with --reorder against the same input in the natural order: every displacement,
+    reaction and end force the same to 1e-12 of the largest of its kind."""
+    n = tempfile.mkdtemp(dir=os.path.dirname(d))
+    shutil.copy(os.path.join(d, 'corvane_inp.txt'), n)
+    subprocess.run([exe, '--batch', '--results'], cwd=n, capture_output=True, timeout=60)
+    nat = json.load(open(os.path.join(n, 'corvane_res.json')))
+    shutil.rmtree(n, ignore_errors=True)
+
+    def values(r):
+        out = {'u': [], 'r': [], 'f': []}
+        for nd in r['nodes']:
+            out['u'] += [v for v in (nd['displacement'] or {}).values() if v is not None]
+            out['r'] += [v for v in (nd['reaction'] or {}).values() if v is not None]
+        for el in r['elements']:
+            out['f'] += el['end_forces_global']
+        return out
+    a, b = values(res), values(nat)
+    for kind in a:
+        if len(a[kind]) != len(b[kind]):
+            mm.items.append('--reorder: %s count %d, natural %d' % (kind, len(a[kind]), len(b[kind])))
+            continue
+        scale = max([abs(v) for v in b[kind]] + [1e-300])
+        worst = max([abs(x - y) for x, y in zip(a[kind], b[kind])] + [0.0])
+        if worst > 1e-12 * scale:
+            mm.items.append('--reorder: %s differ from the natural order by %.3g of their scale' % (kind, worst / scale))
+
+
 def compare_envelopes(m, d, results, mm):
     envs = [(i + 1, terms) for i, (kind, terms) in enumerate(m['combos']) if kind == 'env']
     if not envs:
@@ -385,6 +422,17 @@ def compare_envelopes(m, d, results, mm):
                 env_check(mm, 'envelope %d node %d %s' % (number, n + 1, key), row, key, vals, lins, s_)
         for row in (r for r in rows_m if int(r['envelope']) == number):
             e = int(row['element']) - 1
+            if B:  # the bounds of the combinations' own extremes along the member
+                g = ind.Geometry(m, e)
+                ext = []
+                for r in states:
+                    at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
+                    ext.append(ind.extremes(g, at, breaks))
+                for name, sc_ in (('N', fs), ('V', fs), ('M', ms)):
+                    mm.check('envelope %d element %d %s max' % (number, e + 1, name), fl(row[name + '_max']),
+                             max(x[name][0] for x in ext), sc_)
+                    mm.check('envelope %d element %d %s min' % (number, e + 1, name), fl(row[name + '_min']),
+                             min(x[name][1] for x in ext), sc_)
             for i, key in enumerate(('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')):
                 col = 'global_' + key
                 if fl(row.get(col + '_max')) is None:
