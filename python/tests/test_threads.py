@@ -58,14 +58,15 @@ def test_eight_threads_give_the_bits_of_one(gil_rule):
             assert all(same_bits(a, b) for a, b in zip(mine, theirs))
 
 
-def test_short_solves_keep_the_gil_and_long_ones_release_it():
+def test_solves_shorter_than_the_time_set_keep_the_gil():
     a = corvane.Analysis(example_input("portal-frame"))
-    a.solve()
-    assert not a._run.kept_gil  # the first solve has no time to go by
-    a.solve()
-    assert a._run.kept_gil  # some microseconds: shorter than a hand-over of the GIL
-    before = corvane.set_keep_gil_below(0.0)
+    before = corvane.set_keep_gil_below(1.0)  # every solve is shorter (times vary with load)
     try:
+        a.solve()
+        assert not a._run.kept_gil  # the first solve has no time of a solve before it
+        a.solve()
+        assert a._run.kept_gil
+        assert corvane.set_keep_gil_below(0.0) == 1.0
         a.solve()
         assert not a._run.kept_gil
     finally:
