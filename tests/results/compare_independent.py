@@ -477,7 +477,19 @@ def compare_envelope_stations(m, d, results, mm):
                 for other, oscale in (('N', fs), ('V', fs), ('M', ms)):
                     col = '%s_%s_%s' % (name, side, other)
                     if col in row and by in vals:
-                        mm.check(tag + ' ' + col, fl(row[col]), vals[by]['NVM'.index(other)], oscale)
+                        mm.check(tag + ' ' + col, concurrent(row, col, other, by),
+                                 vals[by]['NVM'.index(other)], oscale)
+
+
+def concurrent(row, col, other, by):
+    """A concurrent force of an envelope station; an empty cell is the force's own bound at
+    the station, its largest value when that is by the same combination, else its smallest."""
+    if row[col] != '':
+        return fl(row[col])
+    for side in ('max', 'min'):
+        if row['%s_%s_by' % (other, side)] == str(by):
+            return fl(row['%s_%s' % (other, side)])
+    return None
 
 
 def env_check(mm, tag, row, col, vals, lins, scale):

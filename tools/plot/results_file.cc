@@ -369,6 +369,7 @@ void read_model(Reading& g) {
   // A run stopped before the (SYSTEM) section was complete has no model.
   if (r.null()) return;
   g.model = true;
+  res.has_model = true;
   r.object([&](std::string_view key) {
     if (key == "family") {
       res.family = r.string();
