@@ -334,7 +334,9 @@ std::string page_states(Platform& io, const Results& res) {
       }
       for (int q = 0; q < 4; ++q) {
         ext[i * 16 + 4 * static_cast<std::size_t>(q)] = value(tm, row, (std::string(extremes[q]) + "_max").c_str(), kStateMembers);
-        ext[i * 16 + 4 * static_cast<std::size_t>(q) + 2] = value(tm, row, (std::string(extremes[q]) + "_min").c_str(), kStateMembers);
+        const double lo = value(tm, row, (std::string(extremes[q]) + "_min").c_str(), kStateMembers);
+        // A quantity constant along the member is given once, as its largest value.
+        ext[i * 16 + 4 * static_cast<std::size_t>(q) + 2] = std::isnan(lo) ? ext[i * 16 + 4 * static_cast<std::size_t>(q)] : lo;
         for (int m = 0; m < 3; m += 2) {
           const double v = ext[i * 16 + 4 * static_cast<std::size_t>(q) + static_cast<std::size_t>(m)];
           if (!std::isnan(v)) spans[q].add(v, row.first);
