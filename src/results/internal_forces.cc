@@ -179,6 +179,7 @@ void span_stations(const MemberStatics& st, int grid, std::vector<Station>& out)
     // Just inside the stretch, past any point load at a and short of any at b.
     const double m = 0.5 * (a + b);
     const double ends[3] = {a, m, b};
+    if (V(m) == 0.0) zeros.push_back({m});  // a zero at the middle changes no half's sign
     for (int h = 0; h < 2; ++h) {
       const double lo = ends[h], hi = ends[h + 1];
       const double vl = h == 0 ? st.at(lo, true).V : V(lo), vh = V(hi);

@@ -96,7 +96,8 @@ def compare_stations(m, r, el, mm, state=''):
         at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
         st = data['stations']
         xs = [s['x'] for s in st]
-        wscale = max(abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3))
+        wscale = max([abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3)] +
+                     [1e-6 * fs * g.L ** 3 / g.EI])  # a millionth of the bending by the force scale
         points = {p[2] for p in r['loads'] if p[0] in ('pnt', 'pntg') and p[1] == e + 1}
         # a station at a point load stands at the load's position to rounding; there are two
         # (also at an end): the first without the load, the next with it
@@ -156,6 +157,8 @@ def run_model(exe, seed, keep):
     if b'miss their checks' in p.stderr:
         mm.items.append('checks missed: ' + p.stderr.decode(errors='replace')[-300:])
     res = json.load(open(os.path.join(d, 'corvane_res.json')))
+    if m['reorder']:
+        compare_natural_order(exe, d, res, mm, s.condition())
     cases = m['cases']
     results = {('case', k + 1): s.solve(c) for k, c in enumerate(cases)}
     for i, (kind, terms) in enumerate(m['combos']):
@@ -252,12 +255,18 @@ def run_mechanism(exe, seed, keep):
     d = tempfile.mkdtemp(prefix='mech%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
         f.write(gen.input_text(m, s))
-    p = subprocess.run([exe, '--batch', '--results'], cwd=d, capture_output=True, timeout=60)
-    err = p.stderr.decode(errors='replace')
-    if (p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err or \
-            'miss their checks' in err:
-        return seed, m, [], d
-    return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+    items = []
+    for order in ([], ['--reorder']):  # in either order of elimination
+        for f in os.listdir(d):
+            if f != 'corvane_inp.txt':
+                os.remove(os.path.join(d, f))
+        p = subprocess.run([exe, '--batch', '--results'] + order, cwd=d, capture_output=True, timeout=60)
+        err = p.stderr.decode(errors='replace')
+        if not ((p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err
+                or 'miss their checks' in err):
+            items.append('a mechanism ran to its end%s: status %d, %s' % (' ' + order[0] if order else '',
+                                                                          p.returncode, err[-300:]))
+    return seed, m, items, d
 
 
 def compare_table(m, d, r, mm):
@@ -364,6 +373,35 @@ def compare_report(m, d, results, mm):
             mm.items.append('report: no end forces of %s %d' % key)
 
 
+def compare_natural_order(exe, d, res, mm, condition):
+    """A run with --reorder against the same input in the natural order: every displacement,
+    reaction and end force the same to 1e-12 of the largest of its kind (more where the
+    model's condition lets rounding reach further: 50 ulps times the condition number)."""
+    n = tempfile.mkdtemp(dir=os.path.dirname(d))
+    shutil.copy(os.path.join(d, 'corvane_inp.txt'), n)
+    subprocess.run([exe, '--batch', '--results'], cwd=n, capture_output=True, timeout=60)
+    nat = json.load(open(os.path.join(n, 'corvane_res.json')))
+    shutil.rmtree(n, ignore_errors=True)
+
+    def values(r):
+        out = {'u': [], 'r': [], 'f': []}
+        for nd in r['nodes']:
+            out['u'] += [v for v in (nd['displacement'] or {}).values() if v is not None]
+            out['r'] += [v for v in (nd['reaction'] or {}).values() if v is not None]
+        for el in r['elements']:
+            out['f'] += el['end_forces_global']
+        return out
+    a, b = values(res), values(nat)
+    for kind in a:
+        if len(a[kind]) != len(b[kind]):
+            mm.items.append('--reorder: %s count %d, natural %d' % (kind, len(a[kind]), len(b[kind])))
+            continue
+        scale = max([abs(v) for v in b[kind]] + [1e-300])
+        worst = max([abs(x - y) for x, y in zip(a[kind], b[kind])] + [0.0])
+        if worst > max(1e-12, 50 * 2.2e-16 * condition) * scale:
+            mm.items.append('--reorder: %s differ from the natural order by %.3g of their scale' % (kind, worst / scale))
+
+
 def compare_envelopes(m, d, results, mm):
     envs = [(i + 1, terms) for i, (kind, terms) in enumerate(m['combos']) if kind == 'env']
     if not envs:
@@ -385,6 +423,17 @@ def compare_envelopes(m, d, results, mm):
                 env_check(mm, 'envelope %d node %d %s' % (number, n + 1, key), row, key, vals, lins, s_)
         for row in (r for r in rows_m if int(r['envelope']) == number):
             e = int(row['element']) - 1
+            if B:  # the bounds of the combinations' own extremes along the member
+                g = ind.Geometry(m, e)
+                ext = []
+                for r in states:
+                    at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
+                    ext.append(ind.extremes(g, at, breaks))
+                for name, sc_ in (('N', fs), ('V', fs), ('M', ms)):
+                    mm.check('envelope %d element %d %s max' % (number, e + 1, name), fl(row[name + '_max']),
+                             max(x[name][0] for x in ext), sc_)
+                    mm.check('envelope %d element %d %s min' % (number, e + 1, name), fl(row[name + '_min']),
+                             min(x[name][1] for x in ext), sc_)
             for i, key in enumerate(('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')):
                 col = 'global_' + key
                 if fl(row.get(col + '_max')) is None:
@@ -428,7 +477,19 @@ def compare_envelope_stations(m, d, results, mm):
                 for other, oscale in (('N', fs), ('V', fs), ('M', ms)):
                     col = '%s_%s_%s' % (name, side, other)
                     if col in row and by in vals:
-                        mm.check(tag + ' ' + col, fl(row[col]), vals[by]['NVM'.index(other)], oscale)
+                        mm.check(tag + ' ' + col, concurrent(row, col, other, by),
+                                 vals[by]['NVM'.index(other)], oscale)
+
+
+def concurrent(row, col, other, by):
+    """A concurrent force of an envelope station; an empty cell is the force's own bound at
+    the station, its largest value when that is by the same combination, else its smallest."""
+    if row[col] != '':
+        return fl(row[col])
+    for side in ('max', 'min'):
+        if row['%s_%s_by' % (other, side)] == str(by):
+            return fl(row['%s_%s' % (other, side)])
+    return None
 
 
 def env_check(mm, tag, row, col, vals, lins, scale):

@@ -319,10 +319,9 @@ def extremes(g, at, breaks):
     cuts = sorted({0.0, L} | {b for b in breaks if 0 < b < L})
     cand = {0: [], 1: [], 2: []}
     for lo, hi in zip(cuts[:-1], cuts[1:]):
-        xs = np.linspace(lo, hi, 1025)
-        inner = xs.copy()
-        inner[0] = lo + (hi - lo) * 1e-13
-        inner[-1] = hi - (hi - lo) * 1e-13
+        # evenly, and ever closer to both ends, where an extreme may hide in a sliver
+        near = (hi - lo) * np.logspace(-13, -3, 21)
+        inner = np.unique(np.concatenate([np.linspace(lo, hi, 1025)[1:-1], lo + near, hi - near]))
         vals = at(inner)
         for q in range(3):
             v = vals[q]

@@ -629,6 +629,11 @@ TEST(PlotPictures, AStoppedRunsPageNamesThePlainReason) {
   const std::string page = plot::html_page(res);
   EXPECT_NE(std::string::npos, page.find("The run stopped: " + plot::xml_escaped(res.stop_reason) + "."));
   EXPECT_EQ(std::string::npos, page.find("error! zero pivot"));
+  // Stopped after its model was read: the page still counts the model's nodes.
+  ASSERT_FALSE(res.node_list.empty());
+  EXPECT_NE(std::string::npos,
+            page.find("model: <b>" + std::to_string(res.node_list.size()) + "</b> nodes"));
+  EXPECT_EQ(std::string::npos, page.find("No model"));
 }
 
 }  // namespace
