@@ -155,5 +155,99 @@ TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
   }
 }
 
+// Sets column `column` of the first two rows of `table` that begin with `prefix` to `first`
+// and `second` (the second row's value is "" to leave it); returns the line of the last row
+// changed.
+int set_rows(std::string& table, const std::string& prefix, const std::string& column,
+             const std::string& first, const std::string& second) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < table.size();) {
+    const std::size_t end = table.find('\n', at);
+    lines.push_back(table.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t col = 0;
+  for (std::size_t at = 0, k = 0; at <= lines[0].size(); ++k) {
+    const std::size_t end = std::min(lines[0].find(',', at), lines[0].size());
+    if (lines[0].substr(at, end - at) == column) col = k;
+    at = end + 1;
+  }
+  int changed = 0, last = 0;
+  for (std::size_t i = 1; i < lines.size() && changed < (second.empty() ? 1 : 2); ++i) {
+    if (lines[i].rfind(prefix, 0) != 0) continue;
+    std::vector<std::string> f(1);
+    for (char c : lines[i]) {
+      if (c == ',') f.emplace_back();
+      else f.back().push_back(c);
+    }
+    f.at(col) = changed++ == 0 ? first : second;
+    lines[i].clear();
+    for (std::size_t k = 0; k < f.size(); ++k) lines[i] += (k ? "," : "") + f[k];
+    last = static_cast<int>(i) + 1;
+  }
+  table.clear();
+  for (const std::string& l : lines) table += l + "\n";
+  return last;
+}
+
+TEST(PlotStates, TablesWhoseNumbersNoScaleDrawsAreRefusedAtTheirLine) {
+  // The tables are checked as the results file is: each kind of number of a state spans a
+  // finite range (two ends at ±1.7e308 span more than a double holds), and every station
+  // lies on its member.
+  TempDir all;
+  all.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, all.path()).status);
+  const std::string wide = "range from -1.7e+308 to 1.7e+308: their extent is not finite";
+  struct Broken {
+    std::string file, prefix, column, first, second;
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const std::vector<std::string> case2 = {"--diagram", "M", "--case", "2"};
+  const std::vector<std::string> envelope = {"--diagram", "M", "--combination", "4"};
+  const std::vector<std::string> page = {"--html"};
+  const std::vector<Broken> broken = {
+      {"corvane_res_state_stations.csv", "case,2,", "M", "1.7e308", "-1.7e308", case2,
+       "the moments " + wide},
+      {"corvane_res_state_stations.csv", "case,2,", "deflection", "-1.7e308", "1.7e308", case2,
+       "the deflections " + wide},
+      {"corvane_res_state_members.csv", "case,2,", "global_fy_a", "1.7e308", "-1.7e308", case2,
+       "the end forces " + wide},
+      {"corvane_res_state_nodes.csv", "case,2,", "uy", "1.7e308", "-1.7e308", case2,
+       "the displacements " + wide},
+      {"corvane_res_state_nodes.csv", "case,2,", "reaction_fy", "1.7e308", "-1.7e308", case2,
+       "the reactions " + wide},
+      {"corvane_res_envelope_stations.csv", "4,", "M_max", "1.7e308", "-1.7e308", envelope,
+       "the moments " + wide},
+      {"corvane_res_envelope_stations.csv", "4,", "x", "1e300", "", envelope,
+       "x = 1e+300 is no place along element 1 (0 to its length)"},
+      {"corvane_res_state_members.csv", "case,3,", "N_max", "1.7e308", "-1.7e308", page,
+       "the axial forces " + wide},
+      {"corvane_res_envelope_members.csv", "4,", "M_min", "1.7e308", "-1.7e308", page,
+       "the moments " + wide},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.file + " " + b.column);
+    const std::string kept = all.read(b.file);
+    std::string table = kept;
+    const int line = set_rows(table, b.prefix, b.column, b.first, b.second);
+    all.write(b.file, table);
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, b.args, all.path());
+    EXPECT_EQ(1, plot.status);
+    EXPECT_EQ("corvane-plot: " + b.file + ", line " + std::to_string(line) + ": " + b.why + "\n",
+              plot.err);
+    all.write(b.file, kept);
+    for (const char* n : {"corvane_plot_M_case_2.svg", "corvane_plot_M_combination_4.svg",
+                          "corvane_res.html"}) {
+      EXPECT_FALSE(all.exists(n)) << n;
+    }
+  }
+  // The tables as corvane wrote them draw every one of those.
+  for (const auto& args : {case2, envelope, page}) {
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, args, all.path());
+    EXPECT_EQ(0, plot.status) << plot.err;
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing
