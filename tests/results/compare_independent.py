@@ -392,11 +392,15 @@ def compare_natural_order(exe, d, res, mm, condition):
             out['f'] += el['end_forces_global']
         return out
     a, b = values(res), values(nat)
+    # forces against the largest force of any kind, load or reaction (a truss whose bars carry
+    # nothing has end forces of round-off)
+    forces = max([abs(v) for k in ('r', 'f') for v in b[k]] +
+                 [abs(l['value']) for l in nat['nodal_loads']] + [1e-300])
     for kind in a:
         if len(a[kind]) != len(b[kind]):
             mm.items.append('--reorder: %s count %d, natural %d' % (kind, len(a[kind]), len(b[kind])))
             continue
-        scale = max([abs(v) for v in b[kind]] + [1e-300])
+        scale = forces if kind in ('r', 'f') else max([abs(v) for v in b[kind]] + [1e-300])
         worst = max([abs(x - y) for x, y in zip(a[kind], b[kind])] + [0.0])
         if worst > max(1e-12, 50 * 2.2e-16 * condition) * scale:
             mm.items.append('--reorder: %s differ from the natural order by %.3g of their scale' % (kind, worst / scale))
