@@ -5,28 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "solved_model.h"
+#include "member_models.h"
 
 namespace corvane::testing {
 namespace {
-
-#define EXPECT_CLOSE(want, got, scale)                                              \
-  EXPECT_NEAR(want, got, 1e-9 * std::fmax(std::fabs(want), scale)) << #got
-
-const std::string kSection = "TYP= 1 : 1.0E8  2.0E4\n";
-constexpr double kEI = 2.0E4;
-
-std::string with_sections(const std::string& file, const std::string& sections) {
-  const std::size_t q = file.rfind("(QUIT)");
-  return file.substr(0, q) + sections + file.substr(q);
-}
-
-// One member from (0, 0) to (6, 0).
-std::string span_6(const std::string& dof, const std::string& load, const std::string& more = "") {
-  return with_sections(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 6 0\n",
-                                  "ELE= 1 : 1 2 : 1\n", kSection, dof, load),
-                       more);
-}
 
 TEST(HandStatics, ThreeHingedPortal) {
   // Pinned bases 1 (0, 0) and 5 (8, 0), columns of h = 3, the beam in two halves with a

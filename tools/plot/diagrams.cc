@@ -13,6 +13,42 @@
 
 namespace corvane::plot {
 
+namespace {
+
+constexpr double kLegendLine = 17.0;  // the height of a legend line
+
+// The opening of a picture's SVG, as high as the scene and its legend lines; `attributes`
+// (with their leading blank) are written into the svg element.
+void open_picture(std::string& out, const Scene& sc, std::size_t legend_lines,
+                  const std::string& attributes) {
+  const double height = sc.height + kLegendLine * static_cast<double>(legend_lines) + 16.0;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  num(out, sc.width);
+  out += "\" height=\"";
+  num(out, height);
+  out += "\" viewBox=\"0 0 ";
+  num(out, sc.width);
+  out += ' ';
+  num(out, height);
+  out += "\" font-family=\"sans-serif\"";
+  out += attributes;
+  out += ">\n";
+}
+
+// The legend under the scene, a line each, and the end of the picture.
+void close_picture(std::string& out, const Scene& sc, const std::vector<std::string>& legend) {
+  out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";
+  double y = sc.height + 4.0;
+  for (const std::string& l : legend) {
+    text(out, P{20.0, y}, l, "start");
+    y += kLegendLine;
+  }
+  out += "</g>\n</svg>\n";
+}
+
+}  // namespace
+
 std::string diagram_document(const Results& res, Diagram d) {
   const Scene sc = plan_scene(res, 960.0, 720.0, {d});
   // Another state than case 1 draws no loads, and no deformed shape when its tables hold no
@@ -23,22 +59,13 @@ std::string diagram_document(const Results& res, Diagram d) {
   if (!res.state.empty()) {
     legend.insert(legend.begin(), res.state + " of the run (its loads are not drawn)");
   }
-  const double line = 17.0;
-  const double height = sc.height + line * static_cast<double>(legend.size()) + 16.0;
   std::string out;
   out.reserve(256 * 1024);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  num(out, sc.width);
-  out += "\" height=\"";
-  num(out, height);
-  out += "\" viewBox=\"0 0 ";
-  num(out, sc.width);
-  out += ' ';
-  num(out, height);
-  out += "\" font-family=\"sans-serif\" data-xmin=\"" + exact(sc.xmin) + "\" data-ymax=\"" +
-         exact(sc.ymax) + "\" data-left=\"" + exact(sc.left) + "\" data-top=\"" + exact(sc.top) +
-         "\" data-scale=\"" + exact(sc.scale) + "\">\n";
+  // The page's script and the tests map the picture back to the model by these.
+  open_picture(out, sc, legend.size(),
+               " data-xmin=\"" + exact(sc.xmin) + "\" data-ymax=\"" + exact(sc.ymax) +
+                   "\" data-left=\"" + exact(sc.left) + "\" data-top=\"" + exact(sc.top) +
+                   "\" data-scale=\"" + exact(sc.scale) + "\"");
   out += "<title>corvane: ";
   out += diagram_letter(d);
   out += " diagram";
@@ -58,13 +85,7 @@ std::string diagram_document(const Results& res, Diagram d) {
   put_supports(out, sc, res);
   out += loads;
   out += reactions;
-  out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";
-  double y = sc.height + 4.0;
-  for (const std::string& l : legend) {
-    text(out, P{20.0, y}, l, "start");
-    y += line;
-  }
-  out += "</g>\n</svg>\n";
+  close_picture(out, sc, legend);
   return out;
 }
 
@@ -86,19 +107,9 @@ std::string envelope_document(const Results& upper, const Results& lower, Diagra
                                     diagram_letter(d) +
                                     " over its combinations, two outlines; beside each extreme "
                                     "the combination that gives it, in parentheses");
-  const double line = 17.0;
-  const double height = sc.height + line * static_cast<double>(legend.size()) + 16.0;
   std::string out;
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  num(out, sc.width);
-  out += "\" height=\"";
-  num(out, height);
-  out += "\" viewBox=\"0 0 ";
-  num(out, sc.width);
-  out += ' ';
-  num(out, height);
-  out += "\" font-family=\"sans-serif\">\n<title>corvane: ";
+  open_picture(out, sc, legend.size(), "");
+  out += "<title>corvane: ";
   out += diagram_letter(d);
   out += " diagram of " + upper.state + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   // Both outlines first, then the values of both in one label space over them, the larger
@@ -122,13 +133,7 @@ std::string envelope_document(const Results& upper, const Results& lower, Diagra
   out += "</g>\n";
   put_members(out, sc, upper, false);
   put_supports(out, sc, upper);
-  out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";
-  double y = sc.height + 4.0;
-  for (const std::string& l : legend) {
-    text(out, P{20.0, y}, l, "start");
-    y += line;
-  }
-  out += "</g>\n</svg>\n";
+  close_picture(out, sc, legend);
   return out;
 }
 
