@@ -37,6 +37,13 @@ void values_after_second_colon(Session& s, std::string line, int iend, int count
   for (int j = 1; j < count; ++j) v[j] = get_real(s, next_field(s, line, iend));
 }
 
+// A position given as the member's length, written out to the 15 digits that the report and
+// the results show it with, may lie a few units of the last digit beyond the length the
+// program computes; within 1e-14 of the length it is taken as the end itself.
+double at_member_end_if_close(double x, double L) {
+  return x > L && x <= L + 1e-14 * L ? L : x;
+}
+
 void point_load(Session& s, const std::string& line, bool global, LoadState& ls) {
   Model& m = s.m;
   MemberLoadLine l;
@@ -46,6 +53,7 @@ void point_load(Session& s, const std::string& line, bool global, LoadState& ls)
   l.a = l.b = get_real(s, field_after(s, line, ":", iend));
   values_after_second_colon(s, line, iend, 3, l.v);
   const MemberAxes g = member_axes(m, m.IENODE(l.e, 1), m.IENODE(l.e, 2));
+  l.a = l.b = at_member_end_if_close(l.a, g.L);
   if (!(l.a >= 0.0 && l.a <= g.L)) {
     stop(s, " error: load position out of member/(LOAD)",
          "(LOAD) section: the position of a point load must lie in 0 ... L (the member's "
@@ -74,6 +82,8 @@ void partial_load(Session& s, const std::string& line, bool global, LoadState& l
   l.b = get_real(s, next_field(s, line, iend));
   values_after_second_colon(s, line, iend, 4, l.v);
   const MemberAxes g = member_axes(m, m.IENODE(l.e, 1), m.IENODE(l.e, 2));
+  l.a = at_member_end_if_close(l.a, g.L);
+  l.b = at_member_end_if_close(l.b, g.L);
   // a = b is a load of no length: it carries nothing (the check of the input notes it).
   if (!(l.a >= 0.0 && l.a <= l.b && l.b <= g.L)) {
     stop(s, " error: load span out of member/(LOAD)",

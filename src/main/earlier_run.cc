@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/files.h"
 #include "io/session.h"
@@ -15,9 +16,9 @@
 namespace corvane {
 
 void remove_earlier_outputs(Platform& io) {
-  const char* const names[] = {kReportFile.file,     kInitialCgFile.file, kDeformedCgFile.file,
-                               kTableFile.file,      kResultsJson,        kResultsNodes,
-                               kResultsMembers,      kResultsStations};
+  std::vector<const char*> names = {kReportFile.file, kInitialCgFile.file, kDeformedCgFile.file,
+                                    kTableFile.file};
+  names.insert(names.end(), results_file_names().begin(), results_file_names().end());
   for (const char* name : names) {
     const std::string path = io.path(name);
     struct stat st {};

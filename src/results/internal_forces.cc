@@ -179,12 +179,31 @@ void span_stations(const MemberStatics& st, int grid, std::vector<Station>& out)
     // Just inside the stretch, past any point load at a and short of any at b.
     const double m = 0.5 * (a + b);
     const double ends[3] = {a, m, b};
+    if (V(m) == 0.0) zeros.push_back({m});  // a zero at the middle changes no half's sign
     for (int h = 0; h < 2; ++h) {
       const double lo = ends[h], hi = ends[h + 1];
       const double vl = h == 0 ? st.at(lo, true).V : V(lo), vh = V(hi);
       if ((vl < 0.0 && vh > 0.0) || (vl > 0.0 && vh < 0.0)) {
         const double x = root(lo, hi, vl);
         if (x > a && x < b) zeros.push_back({x});
+      } else {
+        // No change of sign between the ends of the half, but V, a parabola there, may
+        // still cross zero twice (a free end's V is zero at it): split at its vertex.
+        const double vm = V(0.5 * (lo + hi));
+        const double c2 = 2.0 * vl - 4.0 * vm + 2.0 * vh, c1 = -3.0 * vl + 4.0 * vm - vh;
+        const double t = c2 != 0.0 ? -c1 / (2.0 * c2) : -1.0;
+        if (t > 0.0 && t < 1.0) {
+          const double xv = lo + t * (hi - lo), vv = V(xv);
+          const double part[3] = {lo, xv, hi}, value[2] = {vl, vv};
+          for (int q = 0; q < 2; ++q) {
+            const double va = value[q], vb = q == 0 ? vv : vh;
+            if ((va < 0.0 && vb > 0.0) || (va > 0.0 && vb < 0.0)) {
+              const double x = root(part[q], part[q + 1], va);
+              // a zero at the stretch's end itself (to rounding) is that end's station
+              if (x > a + 1e-9 * (b - a) && x < b - 1e-9 * (b - a)) zeros.push_back({x});
+            }
+          }
+        }
       }
     }
   }

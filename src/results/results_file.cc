@@ -30,11 +30,21 @@
 
 namespace corvane {
 
+const std::vector<const char*>& results_file_names() {
+  static const std::vector<const char*> names = {
+      kResultsJson,          kResultsNodes,         kResultsMembers,
+      kResultsStations,      kResultsStateNodes,    kResultsStateMembers,
+      kResultsStateStations, kResultsEnvelopeNodes, kResultsEnvelopeMembers,
+      kResultsEnvelopeStations};
+  return names;
+}
+
 std::string existing_results_file(const Platform& io) {
-  return first_existing(io, {kResultsJson, kResultsNodes, kResultsMembers, kResultsStations,
-                             kResultsStateNodes, kResultsStateMembers, kResultsStateStations,
-                             kResultsEnvelopeNodes, kResultsEnvelopeMembers,
-                             kResultsEnvelopeStations});
+  for (const char* name : results_file_names()) {
+    const std::string p = first_existing(io, {name});
+    if (!p.empty()) return p;
+  }
+  return "";
 }
 
 namespace {

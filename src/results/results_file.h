@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "io/session.h"
 
@@ -18,6 +19,10 @@ inline constexpr const char* kResultsStations = "corvane_res_stations.csv";
 
 /// A check that misses by more than this (relative) makes the results say so.
 inline constexpr double kResultsTolerance = 1e-6;
+
+/// The names of every results file a run may write: the four of every run, then the tables
+/// of further load states.
+const std::vector<const char*>& results_file_names();
 
 /// The path of the first results file that exists already in the folder, or "".
 std::string existing_results_file(const Platform& io);

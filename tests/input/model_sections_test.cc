@@ -57,6 +57,9 @@ TEST(ModelSections, EveryStopNamesItsLine) {
       {"partial load past B", frame("PATG= 2 : 1.0 3.5 : 0 -1 0 -1"),
        "(LOAD) section: a partial load needs 0 <= a <= b <= L (the member's length 3)" +
            at(29, "PATG= 2 : 1.0 3.5 : 0 -1 0 -1")},
+      {"partial load a little past B", frame("PAT= 2 : 1.0 3.000000001 : 0 -1 0 -1"),
+       "(LOAD) section: a partial load needs 0 <= a <= b <= L (the member's length 3)" +
+           at(29, "PAT= 2 : 1.0 3.000000001 : 0 -1 0 -1")},
       {"settlement of a free slot", frame("DSP= 2 : 1 : 0.01"),
        "(LOAD) section: a prescribed displacement needs a restrained slot (code 0 in (DOF)); "
        "node 2 X has equation 1" + at(29, "DSP= 2 : 1 : 0.01")},

@@ -96,7 +96,8 @@ def compare_stations(m, r, el, mm, state=''):
         at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
         st = data['stations']
         xs = [s['x'] for s in st]
-        wscale = max(abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3))
+        wscale = max([abs(ind.deflection(g, at, breaks, x)) for x in (g.L / 3, g.L / 2, 2 * g.L / 3)] +
+                     [1e-6 * fs * g.L ** 3 / g.EI])  # a millionth of the bending by the force scale
         points = {p[2] for p in r['loads'] if p[0] in ('pnt', 'pntg') and p[1] == e + 1}
         # a station at a point load stands at the load's position to rounding; there are two
         # (also at an end): the first without the load, the next with it
@@ -113,6 +114,12 @@ def compare_stations(m, r, el, mm, state=''):
             mm.check(tag + ' M', s['M'], M[0], ms)
             w = ind.deflection(g, at, breaks, x)
             mm.check(tag + ' deflection', s['deflection'], w, max(ds, wscale))
+        mine = ind.extremes(g, at, breaks)
+        got = data.get('extremes')
+        if got:
+            for name, scale in (('N', fs), ('V', fs), ('M', ms)):
+                mm.check(state + 'element %d %s max' % (e + 1, name), got[name]['max'], mine[name][0], scale)
+                mm.check(state + 'element %d %s min' % (e + 1, name), got[name]['min'], mine[name][1], scale)
         for x in points:
             if xs.count(x) < 2:
                 mm.items.append('element %d: %d stations at the point load at %g' % (e + 1, xs.count(x), x))
@@ -130,6 +137,13 @@ def run_model(exe, seed, keep):
             break
     else:
         return seed, m, ['no stable model'], False
+    # the table of member points, magnified so that the largest displacement is drawn at a
+    # twentieth of the structure's size
+    r0 = s.solve(m['cases'][0])
+    size = max(max(abs(x), abs(y)) for x, y in m['nodes'])
+    dmax = np.abs(r0['u'].reshape(-1, 3)[:, :2]).max()
+    if dmax > 0:
+        m['scgdef'] = float('%.3g' % (0.05 * size / dmax))
     text = gen.input_text(m, s)
     d = tempfile.mkdtemp(prefix='indep%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
@@ -143,6 +157,8 @@ def run_model(exe, seed, keep):
     if b'miss their checks' in p.stderr:
         mm.items.append('checks missed: ' + p.stderr.decode(errors='replace')[-300:])
     res = json.load(open(os.path.join(d, 'corvane_res.json')))
+    if m['reorder']:
+        compare_natural_order(exe, d, res, mm)
     cases = m['cases']
     results = {('case', k + 1): s.solve(c) for k, c in enumerate(cases)}
     for i, (kind, terms) in enumerate(m['combos']):
@@ -186,6 +202,7 @@ def run_model(exe, seed, keep):
                 if ch == '1' and el['end_forces_local'][i] != 0.0 and abs(el['end_forces_local'][i]) > 1e-12 * fs:
                     mm.items.append('element %d released force %d is %g' % (e + 1, i + 1, el['end_forces_local'][i]))
     compare_stations(m, r1, res['elements'], mm)
+    compare_table(m, d, r1, mm)
     # further cases and combinations from the state tables
     if len(cases) > 1 or m['combos']:
         nodes, members = {}, {}
@@ -238,12 +255,65 @@ def run_mechanism(exe, seed, keep):
     d = tempfile.mkdtemp(prefix='mech%d_' % seed, dir=keep)
     with open(os.path.join(d, 'corvane_inp.txt'), 'w', newline='') as f:
         f.write(gen.input_text(m, s))
-    p = subprocess.run([exe, '--batch', '--results'], cwd=d, capture_output=True, timeout=60)
-    err = p.stderr.decode(errors='replace')
-    if (p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err or \
-            'miss their checks' in err:
-        return seed, m, [], d
-    return seed, m, ['a mechanism ran to its end: status %d, %s' % (p.returncode, err[-300:])], d
+    items = []
+    for order in ([], ['--reorder']):  # in either order of elimination
+        for f in os.listdir(d):
+            if f != 'corvane_inp.txt':
+                os.remove(os.path.join(d, f))
+        p = subprocess.run([exe, '--batch', '--results'] + order, cwd=d, capture_output=True, timeout=60)
+        err = p.stderr.decode(errors='replace')
+        if not ((p.returncode == 1 and 'corvane: stopped:' in err) or 'singular to working precision' in err
+                or 'miss their checks' in err):
+            items.append('a mechanism ran to its end%s: status %d, %s' % (' ' + order[0] if order else '',
+                                                                          p.returncode, err[-300:]))
+    return seed, m, items, d
+
+
+def compare_table(m, d, r, mm):
+    """corvane_xls.xls: every member's points moved by SCGDEF times their displacement: the
+    member's own end displacements (a released end's slip included), the axial stretch
+    ∫N/EA and across the chord the deflection, all from the solver."""
+    path = os.path.join(d, 'corvane_xls.xls')
+    if not m.get('scgdef'):
+        return
+    S = m['scgdef']
+    rows = [l.split() for l in open(path, 'rb').read().decode('latin-1').splitlines() if l.strip()]
+    B = m['family'] == 'B'
+    size = max(max(abs(x), abs(y)) for x, y in m['nodes'])
+    ds = scales(m, r)[0]
+    e = 0
+    for row in rows:
+        tag = row[0]
+        if tag.endswith('>nodeA'):
+            e = int(tag.split('>')[0])
+            g = ind.Geometry(m, e - 1)
+            x = 0.0
+        elif tag.endswith('>nodeB'):
+            x = g.L
+        else:
+            x = int(tag) * g.L / 10
+        X0, Y0, X1, Y1 = (float(v) for v in row[1:5])
+        a, b = m['elements'][e - 1][:2]
+        (xa, ya), (xb, yb) = m['nodes'][a - 1], m['nodes'][b - 1]
+        t = x / g.L
+        if tag.endswith('>nodeA') or tag.endswith('>nodeB'):
+            n = a if tag.endswith('>nodeA') else b
+            ux, uy = r['u'][3 * (n - 1)], r['u'][3 * (n - 1) + 1]
+        else:
+            loc = r['member_u'][e - 1]  # the member's own end displacements, member axes
+            at, breaks = ind.internal_forces(m, g, e, r['loads'], r['local'][e - 1])
+            cuts = sorted({0.0, x} | {v for v in breaks if 0 < v < x})
+            axial = loc[0]
+            for lo, hi in zip(cuts[:-1], cuts[1:]):  # piece by piece: N jumps at a point load
+                sx, w = ind.quad_points(lo, hi)
+                axial += np.sum(w * at(sx)[0]) / g.EA
+            across = loc[1] + (loc[4] - loc[1]) * t + ind.deflection(g, at, breaks, x)
+            ux, uy = axial * g.c - across * g.s, axial * g.s + across * g.c
+        want = (xa + (xb - xa) * t + S * ux, ya + (yb - ya) * t + S * uy)
+        for text_, wv, name in ((row[3], want[0], 'X'), (row[4], want[1], 'Y')):
+            got = float(text_)  # 0.ddddd E±ee: half a unit of its last digit
+            if not abs(got - wv) <= 0.5e-5 * 10 ** int(text_.split('E')[1]) * 1.0001 + S * TOL * ds:
+                mm.items.append('table element %d point %s %s: %.6g, expected %.6g' % (e, tag, name, got, wv))
 
 
 def printed_close(got, want, scale):
@@ -284,6 +354,14 @@ def compare_report(m, d, results, mm):
                     mm.items.append('report: a block of %s %d, which the input does not have' % state)
                     continue
                 r = results[state]
+                ns = 3 if B else 2
+                node = m['elements'][element - 1][(row - 1) // ns]
+                slot = (row - 1) % ns
+                dof = line.split('dof:')[1].split()[0]
+                want = r['slot_u'][3 * (node - 1) + slot]
+                if not printed_close(dof, want, scales(m, r)[1 if slot == 2 else 0]):
+                    mm.items.append('report %s %d element %d row %d: dof %s, expected %.5g' % (
+                        state + (element, row, dof, want)))
                 got = line.split('Nodal Force:')[1].split()[0]
                 sc = scales(m, r)[3 if i in (2, 5) else 2]
                 if not printed_close(got, r['global'][element - 1][i], sc):
@@ -293,6 +371,34 @@ def compare_report(m, d, results, mm):
     for key in results:
         if key not in seen:
             mm.items.append('report: no end forces of %s %d' % key)
+
+
+def compare_natural_order(exe, d, res, mm):
+    """A run with --reorder against the same input in the natural order: every displacement,
+    reaction and end force the same to 1e-12 of the largest of its kind."""
+    n = tempfile.mkdtemp(dir=os.path.dirname(d))
+    shutil.copy(os.path.join(d, 'corvane_inp.txt'), n)
+    subprocess.run([exe, '--batch', '--results'], cwd=n, capture_output=True, timeout=60)
+    nat = json.load(open(os.path.join(n, 'corvane_res.json')))
+    shutil.rmtree(n, ignore_errors=True)
+
+    def values(r):
+        out = {'u': [], 'r': [], 'f': []}
+        for nd in r['nodes']:
+            out['u'] += [v for v in (nd['displacement'] or {}).values() if v is not None]
+            out['r'] += [v for v in (nd['reaction'] or {}).values() if v is not None]
+        for el in r['elements']:
+            out['f'] += el['end_forces_global']
+        return out
+    a, b = values(res), values(nat)
+    for kind in a:
+        if len(a[kind]) != len(b[kind]):
+            mm.items.append('--reorder: %s count %d, natural %d' % (kind, len(a[kind]), len(b[kind])))
+            continue
+        scale = max([abs(v) for v in b[kind]] + [1e-300])
+        worst = max([abs(x - y) for x, y in zip(a[kind], b[kind])] + [0.0])
+        if worst > 1e-12 * scale:
+            mm.items.append('--reorder: %s differ from the natural order by %.3g of their scale' % (kind, worst / scale))
 
 
 def compare_envelopes(m, d, results, mm):
@@ -316,6 +422,17 @@ def compare_envelopes(m, d, results, mm):
                 env_check(mm, 'envelope %d node %d %s' % (number, n + 1, key), row, key, vals, lins, s_)
         for row in (r for r in rows_m if int(r['envelope']) == number):
             e = int(row['element']) - 1
+            if B:  # the bounds of the combinations' own extremes along the member
+                g = ind.Geometry(m, e)
+                ext = []
+                for r in states:
+                    at, breaks = ind.internal_forces(m, g, e + 1, r['loads'], r['local'][e])
+                    ext.append(ind.extremes(g, at, breaks))
+                for name, sc_ in (('N', fs), ('V', fs), ('M', ms)):
+                    mm.check('envelope %d element %d %s max' % (number, e + 1, name), fl(row[name + '_max']),
+                             max(x[name][0] for x in ext), sc_)
+                    mm.check('envelope %d element %d %s min' % (number, e + 1, name), fl(row[name + '_min']),
+                             min(x[name][1] for x in ext), sc_)
             for i, key in enumerate(('fx_a', 'fy_a', 'mz_a', 'fx_b', 'fy_b', 'mz_b')):
                 col = 'global_' + key
                 if fl(row.get(col + '_max')) is None:

@@ -236,7 +236,10 @@ def input_text(m, solver):
     out = ['(MEMO)', 'generated model %d' % m['seed'], 'END', '(SYSTEM)',
            'ELE_LIB = ' + ('B2D_LIN' if B else 'T2D_LIN'), 'MENTS = %d' % len(m['elements']),
            'NODES = %d' % len(m['nodes']), 'NSECTS = %d' % len(m['sections']),
-           'INPNEQ = %d' % (1 if ef else 0), 'END', '(NODE)']
+           'INPNEQ = %d' % (1 if ef else 0)]
+    if m.get('scgdef'):
+        out += ['ICGXLS = 1', 'SCGDEF = %s' % num(m['scgdef'])]
+    out += ['END', '(NODE)']
     out += ['NODE= %d : %s %s' % (i + 1, num(x), num(y)) for i, (x, y) in enumerate(m['nodes'])]
     out += ['END', '(ELE)']
     out += ['ELE= %d : %d %d : %d' % (i + 1, a, b, t) for i, (a, b, t) in enumerate(m['elements'])]

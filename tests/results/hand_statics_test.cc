@@ -142,5 +142,33 @@ TEST(HandStatics, AxialReleaseSendsTheLoadAlongTheOtherMember) {
   EXPECT_CLOSE(9.0 * 4.0 / 1.0E8, released.displacement(2, 1), 1e-12);
 }
 
+TEST(HandStatics, CantileverWhoseShearReturnsToZeroAtItsFreeEnd) {
+  // A cantilever of 10 clamped at A under a load rising from −39 at A to 1 at B, given as a
+  // partial load over the whole member: V(x) = −∫ₓᴸ q = (10 − x)(2x − 19) is zero at 9.5 and
+  // at the free end, both inside the last stretch between stations, where V keeps its sign
+  // at the stations. M has its only positive value there: M(9.5) = ∫ (s − 9.5)·q(s) ds = 1/24.
+  SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 10 0\n", "ELE= 1 : 1 2 : 1\n",
+                           kSection, "NODE= 1 : 000\nNODE= 2 : 111\n", "PAT= 1 : 0.0 10.0 : 0 -39 0 1\n"));
+  const MemberResult& m = r.member(1);
+  EXPECT_CLOSE(1.0 / 24.0, m.M.max, 617.0);
+  EXPECT_NEAR(9.5, m.M.at_max, 1e-9);
+  EXPECT_CLOSE(-1950.0 + 4000.0 / 3.0, m.M.min, 0.0);  // ∫ s·q(s) ds at the clamp
+  EXPECT_NEAR(0.0, r.station(1, m.M.at_max).V, 1e-12);
+}
+
+TEST(HandStatics, ShearZeroHalfwayBetweenTwoStations) {
+  // A simple span of 8 under its own weight 1 per unit length and a moment of 8 at A, with
+  // five stations (every 2): A takes 4 + 8/8 = 5, so V = 5 − x is zero at 5, halfway between
+  // the stations 4 and 6, where M = 5·5 − 8 − 5²/2 = 4.5 is the largest.
+  SolvedModel r(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 8 0\n", "ELE= 1 : 1 2 : 1\n",
+                           kSection, "NODE= 1 : 001\nNODE= 2 : 101\n", "NODE= 1 : 3 : 8.0\nGRAV= 0 -1\n", 0,
+                           "(WEIGHT)\nTYP= 1 : 1.0\nEND\n"),
+                5);
+  const MemberResult& m = r.member(1);
+  EXPECT_CLOSE(5.0, r.reaction(1, 2), 8.0);
+  EXPECT_CLOSE(4.5, m.M.max, 8.0);
+  EXPECT_NEAR(5.0, m.M.at_max, 1e-9);
+}
+
 }  // namespace
 }  // namespace corvane::testing

@@ -238,13 +238,14 @@ class Solver:
             S = skew_matrix(self.m, n + 1)
             disp[3 * n:3 * n + 3] = S @ u[3 * n:3 * n + 3]
             rglob[3 * n:3 * n + 3] = S @ react[3 * n:3 * n + 3]
-        ends_local, ends_global = [], []
+        ends_local, ends_global, member_u = [], [], []
         for e, g in enumerate(self.geo):
-            f = self.k[e] @ (self.G[e] @ u) - rloc[e]
+            member_u.append(self.G[e] @ u)  # the member's own end displacements, slips included
+            f = self.k[e] @ member_u[-1] - rloc[e]
             ends_local.append(f)
             ends_global.append(rotation(g.c, g.s).T @ f)
         return {'u': disp, 'slot_u': u[:3 * nn], 'reaction': rglob, 'slot_reaction': react[:3 * nn],
-                'local': ends_local, 'global': ends_global, 'loads': loads}
+                'local': ends_local, 'global': ends_global, 'member_u': member_u, 'loads': loads}
 
 
 def factored(cases, terms):
@@ -308,3 +309,38 @@ def deflection(g, at, breaks, x):
         G = np.where(s <= x, s * (L - x) / L, x * (L - s) / L)
         total -= np.sum(w * G * M)
     return total / g.EI
+
+
+def extremes(g, at, breaks):
+    """The largest and smallest N, V and M along a member and where: at its ends, on both sides
+    of every load break, and where the slope changes sign between them (found by sampling each
+    piece at 1025 points and zooming in on the bracket), from the statics function `at`."""
+    L = g.L
+    cuts = sorted({0.0, L} | {b for b in breaks if 0 < b < L})
+    cand = {0: [], 1: [], 2: []}
+    for lo, hi in zip(cuts[:-1], cuts[1:]):
+        # evenly, and ever closer to both ends, where an extreme may hide in a sliver
+        near = (hi - lo) * np.logspace(-13, -3, 21)
+        inner = np.unique(np.concatenate([np.linspace(lo, hi, 1025)[1:-1], lo + near, hi - near]))
+        vals = at(inner)
+        for q in range(3):
+            v = vals[q]
+            cand[q] += [(v[0], lo), (v[-1], hi)]
+            d = np.diff(v)
+            d[np.abs(d) <= 1e-13 * (np.abs(v).max() + 1e-300)] = 0.0  # rounding is no slope
+            for i in np.nonzero(d[:-1] * d[1:] < 0)[0] + 1:  # an extreme in inner[i-1 .. i+1]
+                a, b = inner[i - 1], inner[i + 1]
+                for _ in range(4):  # zoom in on the bracket, 64 points at a time
+                    zs = np.linspace(a, b, 65)
+                    zv = at(zs)[q]
+                    k = int(np.argmax(zv) if d[i - 1] > 0 else np.argmin(zv))
+                    a, b = zs[max(k - 1, 0)], zs[min(k + 1, 64)]
+                x = (a + b) / 2
+                cand[q].append((at(np.array([x]))[q][0], x))
+    # the stations at the ends also hold the end forces themselves (before a point load at A,
+    # after one at B), and the sides of every point load inside
+    for x, side in [(0.0, False), (L, True)] + [(b, f) for b in cuts[1:-1] for f in (False, True)]:
+        v = at(np.array([x]), side)
+        for q in range(3):
+            cand[q].append((v[q][0], x))
+    return {name: (max(c)[0], min(c)[0]) for name, c in zip(('N', 'V', 'M'), (cand[0], cand[1], cand[2]))}

@@ -163,6 +163,23 @@ TEST(MemberLoads, EveryFormOfOneLoadGivesTheSameResults) {
   EXPECT_CLOSE(7.0, pntg.reaction(1, 2) + pntg.reaction(2, 2), 0.0);
 }
 
+TEST(MemberLoads, APositionWrittenAsThePrintedLengthIsTheMemberEnd) {
+  // A member of length sqrt(2) = 1.41421356237309505: its length as the report prints it,
+  // 1.41421356237310, lies beyond it in the last digits, and a load to there is a load to B.
+  const auto run = [&](const std::string& load) {
+    return SolvedModel(model_file("B2D_LIN", 2, 1, 1, "NODE= 1 : 0 0\nNODE= 2 : 1 1\n",
+                                  "ELE= 1 : 1 2 : 1\n", kSection,
+                                  "NODE= 1 : 000\nNODE= 2 : 001\n", load));
+  };
+  const SolvedModel whole = run("ELE= 1 LCL : 0 -3 0 -3\n");
+  const SolvedModel to_b = run("PAT= 1 : 0.0 1.41421356237310 : 0 -3 0 -3\n");
+  for (int k = 1; k <= 3; ++k) EXPECT_CLOSE(whole.reaction(1, k), to_b.reaction(1, k), 1.0);
+  // A point force at that position acts at B: the pinned end takes all of it.
+  const SolvedModel at_b = run("PNTG= 1 : 1.41421356237310 : 0 -5 0\n");
+  EXPECT_CLOSE(5.0, at_b.reaction(2, 2), 0.0);
+  EXPECT_CLOSE(0.0, at_b.reaction(1, 2), 5.0);
+}
+
 TEST(MemberLoads, SelfWeightOfACantilever) {
   // L = 6, w = 0.785 per unit length: the root takes w·L up and w·L²/2.
   const double w = 0.785, L = 6.0;

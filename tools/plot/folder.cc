@@ -101,7 +101,8 @@ std::string open_failure(int outcome, const std::string& path) {
   switch (outcome) {
     case kOpenExists:
       return shown_path(path) +
-             " exists already; corvane-plot never overwrites a file: remove it first";
+             " exists already; corvane-plot never overwrites a file without --replace: remove it "
+             "first";
     case kOpenMissing: return "cannot create " + shown_path(path) + ": the folder does not exist";
     case kOpenDenied: return "cannot create " + shown_path(path) + ": access denied";
     default:
@@ -114,10 +115,56 @@ bool exists_in_folder(Platform& io, std::string_view name) {
   return ::lstat(io.path(name).c_str(), &st) == 0;
 }
 
+namespace {
+
+/// What the thing of `mode` is, for a message: "a symbolic link", "a folder"; "" plain file.
+const char* kind_of(mode_t mode) {
+  return S_ISREG(mode)    ? ""
+         : S_ISLNK(mode)  ? "a symbolic link"
+         : S_ISDIR(mode)  ? "a folder"
+         : S_ISFIFO(mode) ? "a FIFO"
+         : S_ISSOCK(mode) ? "a socket"
+                          : "a device";
+}
+
+/// The refusal to replace `path`, which is `kind`.
+std::string not_replaced(const std::string& path, const char* kind) {
+  return shown_path(path) + " is " + kind +
+         ", not a plain file; --replace replaces only plain files: remove it first";
+}
+
+/// A new empty file `<path>.XXXXXX` whose name a rename may then take.
+std::string reserved_name(const std::string& path) {
+  std::string name = path + ".XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throw PlotError{"cannot create " + shown_path(path) + ": " + std::strerror(errno)};
+  ::close(fd);
+  return name;
+}
+
+}  // namespace
+
+std::string in_the_way(Platform& io, std::string_view name, bool replace) {
+  const std::string path = io.path(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "";
+  if (!replace) return open_failure(kOpenExists, path);
+  return S_ISREG(st.st_mode) ? "" : not_replaced(path, kind_of(st.st_mode));
+}
+
 NewFiles::~NewFiles() {
-  for (const File& f : files_) {
-    if (!f.temp.empty()) ::unlink(f.temp.c_str());
-    if (f.named && !committed_) ::unlink(f.path.c_str());
+  // Undone in the opposite order: each old file gets its name back from the temporary one.
+  for (auto f = files_.rbegin(); f != files_.rend(); ++f) {
+    if (f->named && !committed_) {
+      if (f->replaced) {
+        // Should that fail, the old file stays under its temporary name rather than be lost.
+        if (::rename(f->temp.c_str(), f->path.c_str()) == 0) f->temp.clear();
+        else continue;
+      } else {
+        ::unlink(f->path.c_str());
+      }
+    }
+    if (!f->temp.empty()) ::unlink(f->temp.c_str());
   }
 }
 
@@ -164,9 +211,54 @@ void NewFiles::add(std::string_view name, std::string_view doc) {
   }
 }
 
+bool NewFiles::swap_in(File& f) {
+  int rc = ::renameat2(AT_FDCWD, f.temp.c_str(), AT_FDCWD, f.path.c_str(), RENAME_EXCHANGE);
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    // No swap on this file system: the old file is moved to the temporary name (over the new
+    // one's place, which is first given up to a name of its own) in two steps.
+    const std::string aside = reserved_name(f.path);
+    if (::rename(f.temp.c_str(), aside.c_str()) != 0) {
+      const int e = errno;
+      ::unlink(aside.c_str());
+      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(e)};
+    }
+    f.temp = aside;  // the new file
+    const std::string old = reserved_name(f.path);
+    if (::rename(f.path.c_str(), old.c_str()) != 0) {
+      const int e = errno;
+      ::unlink(old.c_str());
+      if (e == ENOENT) return false;
+      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(e)};
+    }
+    if (::rename(f.temp.c_str(), f.path.c_str()) != 0) {
+      const int e = errno;
+      ::rename(old.c_str(), f.path.c_str());
+      throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(e)};
+    }
+    f.temp = old;
+  } else if (rc != 0) {
+    if (errno == ENOENT) return false;  // nothing has the name (any more)
+    throw PlotError{"cannot give its name to " + shown_path(f.path) + ": " + std::strerror(errno)};
+  }
+  f.named = true;
+  f.replaced = true;
+  // What had the name must have been a plain file: anything else gets it back.
+  struct stat st {};
+  if (::lstat(f.temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const char* kind = ::lstat(f.temp.c_str(), &st) == 0 ? kind_of(st.st_mode) : "gone";
+    if (::renameat2(AT_FDCWD, f.temp.c_str(), AT_FDCWD, f.path.c_str(), RENAME_EXCHANGE) == 0) {
+      f.replaced = false;  // the temporary name holds the new file again
+      f.named = false;
+    }
+    throw PlotError{not_replaced(f.path, kind)};
+  }
+  return true;
+}
+
 void NewFiles::commit() {
   end_if_interrupted();
   for (File& f : files_) {
+    if (replace_ && swap_in(f)) continue;
     // The name is taken only when nothing has it: renameat2 refuses to replace a file; where
     // the file system cannot do that, a hard link under the name does the same.
     int rc = ::renameat2(AT_FDCWD, f.temp.c_str(), AT_FDCWD, f.path.c_str(), RENAME_NOREPLACE);
@@ -186,6 +278,11 @@ void NewFiles::commit() {
   // and leaves nothing.
   end_if_interrupted();
   committed_ = true;
+  // Every file has its name: the old files they replaced go.
+  for (File& f : files_) {
+    if (!f.temp.empty()) ::unlink(f.temp.c_str());
+    f.temp.clear();
+  }
 }
 
 }  // namespace corvane::plot

@@ -32,6 +32,10 @@ std::string open_failure(int outcome, const std::string& path);
 /// True when the folder holds something of that name (a file, a folder, a link).
 bool exists_in_folder(Platform& io, std::string_view name);
 
+/// Why the folder's `name` may not be written: "" when nothing has the name, or when
+/// `replace` is set and it is a plain file (not a link); else the message that refuses it.
+std::string in_the_way(Platform& io, std::string_view name, bool replace);
+
 /// The new files of one call. Each document is written under a temporary name beside its own
 /// (`<name>.XXXXXX`, created new, never through a link), each LF-ended line as a record ending
 /// with CR LF like every file corvane writes; commit() gives every one its name, never over an
@@ -41,9 +45,16 @@ bool exists_in_folder(Platform& io, std::string_view name);
 /// already are removed again, so that the folder holds either every file asked for or none.
 /// Throws PlotError, naming the file and the system's reason; a signal is the Fatal of
 /// end_if_interrupted(), looked at between pieces of every file.
+///
+/// With `replace`, a name may be taken from a plain file that has it: the new file and the old
+/// one swap their names in one step (the old one then has the temporary name), so that the name
+/// is never missing; what the swap brought to the temporary name is looked at, and anything but
+/// a plain file (a link, a folder, a FIFO put there meanwhile) gets its name back and the call
+/// is refused. The old files are removed only once every file has its name; a failure before
+/// that gives each old file its name again.
 class NewFiles {
  public:
-  explicit NewFiles(Platform& io) : io_(io) {}
+  explicit NewFiles(Platform& io, bool replace = false) : io_(io), replace_(replace) {}
   ~NewFiles();
   NewFiles(const NewFiles&) = delete;
   NewFiles& operator=(const NewFiles&) = delete;
@@ -56,10 +67,14 @@ class NewFiles {
  private:
   struct File {
     std::string path;  // its name in the folder
-    std::string temp;  // the temporary name while it is not named
+    std::string temp;  // the temporary name while it is not named; then the old file's, if any
     bool named = false;
+    bool replaced = false;  // named, and `temp` holds the file that had the name
   };
+  /// Gives `f` its name in the place of the plain file that has it; false when nothing has it.
+  bool swap_in(File& f);
   Platform& io_;
+  bool replace_;
   std::vector<File> files_;
   bool committed_ = false;
 };

@@ -27,10 +27,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
-    " | --help | --version\n";
+    " [--replace] | --help | --version\n";
 
 constexpr const char* kHelp =
     "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]\n"
+    "                    [--replace]\n"
     "Without options, draws the wire frames of a corvane run into corvane_plot.svg: the\n"
     "undeformed structure (corvane_ini.dat) light, the deformed one (corvane_def.dat)\n"
     "strong, with the node numbers, the deformation scale and the model's box.\n"
@@ -44,15 +45,19 @@ constexpr const char* kHelp =
     "                   _combination_C); needs the tables of corvane --all-states\n"
     "  --html           writes the results page corvane_res.html, which opens in any\n"
     "                   browser without a network\n"
+    "  --replace        the files this call writes may replace plain files of their names\n"
+    "                   (the pictures and page of an earlier call); a link, a folder or a\n"
+    "                   FIFO in the way is still refused, and nothing else is touched\n"
     "  -C DIR, --directory DIR\n"
     "                   works in the folder DIR (before $CORVANE_DIR)\n"
-    "Works in $CORVANE_DIR when set, else in the current folder; never overwrites a file.\n"
+    "Works in $CORVANE_DIR when set, else in the current folder; never overwrites a file\n"
+    "without --replace.\n"
     "Exit status: 0 written, 1 nothing written (the reason is on standard error),\n"
     "2 a refused argument or folder, or no results file for the options.\n";
 
 /// What the command line asks for.
 struct Command {
-  bool help = false, version = false;
+  bool help = false, version = false, replace = false;
   std::string folder;  // -C DIR, later relative ones taken within earlier ones; "" none
   corvane::plot::Request request;
   corvane::plot::StateChoice state;  // --case K or --combination C
@@ -83,7 +88,7 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
     }
     const bool state = name == "--case" || name == "--combination";
     const bool takes_value = name == "--diagram" || name == "-C" || name == "--directory" || state;
-    if (name == "--help" || name == "--version" || name == "--html") {
+    if (name == "--help" || name == "--version" || name == "--html" || name == "--replace") {
       if (joined) {
         why = "option " + quoted(name) + " takes no value";
         return false;
@@ -110,6 +115,13 @@ bool parse(int argc, char** argv, Command& c, std::string& why) {
         return false;
       }
       c.request.html = true;
+    } else if (name == "--replace") {
+      ++words;
+      if (c.replace) {
+        why = "--replace is given twice";
+        return false;
+      }
+      c.replace = true;
     } else if (state) {
       ++words;
       if (c.state.chosen()) {
@@ -214,8 +226,9 @@ int main(int argc, char** argv) {
              !usable_folder(io.folder, "CORVANE_DIR=" + corvane::shown_path(io.folder))) {
     return 2;
   }
-  const corvane::plot::Request& r = c.request;
+  corvane::plot::Request& r = c.request;
+  r.replace = c.replace;
   const int status = r.html || !r.diagrams.empty() ? corvane::plot::run_results(io, r, c.state)
-                                                   : corvane::plot::run_plot(io);
+                                                   : corvane::plot::run_plot(io, c.replace);
   return corvane::finish_process(status);
 }

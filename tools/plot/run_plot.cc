@@ -73,7 +73,7 @@ std::string folder_shown(const Platform& io) {
 
 }  // namespace
 
-int run_plot(Platform& io) {
+int run_plot(Platform& io, bool replace) {
   const std::string svg_path = io.path(kPlotFile);
   return run_guarded(io, [&] {
     std::string text;
@@ -125,10 +125,10 @@ int run_plot(Platform& io) {
         if (const std::optional<Scale> input = scale_of_input(io)) pic.scale = *input;
       }
     }
-    if (exists_in_folder(io, kPlotFile)) throw PlotError{open_failure(kOpenExists, svg_path)};
+    if (std::string why = in_the_way(io, kPlotFile, replace); !why.empty()) throw PlotError{why};
     const std::string doc = svg_document(pic);
 
-    NewFiles files(io);
+    NewFiles files(io, replace);
     files.add(kPlotFile, doc);
     files.commit();
     std::string done = "corvane-plot: wrote " + shown_path(svg_path);

@@ -11,6 +11,7 @@ inline constexpr const char* kPlotFile = "corvane_plot.svg";
 
 /// The whole program in the folder of `io`: tells on the console what it wrote and on the
 /// error stream why it could not. Returns the exit status: 0 done, 1 nothing written.
-int run_plot(Platform& io);
+/// With `replace`, the picture may replace a plain file of its name.
+int run_plot(Platform& io, bool replace = false);
 
 }  // namespace corvane::plot

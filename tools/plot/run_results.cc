@@ -52,7 +52,7 @@ int run_results(Platform& io, const Request& request, const StateChoice& state) 
     for (Diagram d : request.diagrams) names.push_back(picture(d));
     if (request.html) names.push_back(kPageFile);
     for (const std::string& n : names) {
-      if (exists_in_folder(io, n)) throw PlotError{open_failure(kOpenExists, io.path(n))};
+      if (std::string why = in_the_way(io, n, request.replace); !why.empty()) throw PlotError{why};
     }
     if (!request.diagrams.empty()) {
       bool stations = false;
@@ -64,7 +64,7 @@ int run_results(Platform& io, const Request& request, const StateChoice& state) 
       }
     }
     // Every file is complete under a temporary name before any takes its own.
-    NewFiles files(io);
+    NewFiles files(io, request.replace);
     std::string done;
     for (Diagram d : request.diagrams) {
       const std::string name = picture(d);

@@ -34,14 +34,6 @@ std::string beam_results() {
   return read_file(std::string(CORVANE_PLOT_FIXTURES) + "/simple_beam_res.json");
 }
 
-/// The names in a folder, sorted.
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 /// Far below what a read without end or a table sized by a wild number takes (gigabytes),
 /// above what the program needs under the sanitizers (some 120 MB).
 constexpr long kSmallKib = 256 * 1024;
@@ -276,11 +268,48 @@ TEST(PlotNewFiles, AllNamedTogetherOrNoneLeft) {
     ADD_FAILURE() << "a taken name was given";
   } catch (const plot::PlotError& e) {
     EXPECT_EQ(other.file("b.svg") +
-                  " exists already; corvane-plot never overwrites a file: remove it first",
+                  " exists already; corvane-plot never overwrites a file without --replace: remove it first",
               e.message);
   }
   EXPECT_EQ((std::vector<std::string>{"b.svg"}), names_in(other.path()));
   EXPECT_EQ("someone else's", other.read("b.svg"));
+
+  // With replace, plain files of the names are swapped out and removed once every name is
+  // given; a link found in the place of a later one at the last moment gives every earlier
+  // name back to its old file.
+  TempDir rep, outside;
+  outside.write("target", "the link's target");
+  rep.write("a.svg", "old a");
+  rep.write("b.svg", "old b");
+  MemoryPlatform io4(rep.path());
+  {
+    plot::NewFiles files(io4, true);
+    files.add("a.svg", "new a");
+    files.add("c.svg", "new c");
+    files.commit();
+  }
+  EXPECT_EQ((std::vector<std::string>{"a.svg", "b.svg", "c.svg"}), names_in(rep.path()));
+  EXPECT_EQ("new a\r\n", rep.read("a.svg"));
+  EXPECT_EQ("old b", rep.read("b.svg"));
+  try {
+    plot::NewFiles files(io4, true);
+    files.add("a.svg", "newer a");
+    files.add("c.svg", "newer c");
+    files.add("b.svg", "new b");
+    fs::remove(rep.file("b.svg"));
+    fs::create_symlink(outside.file("target"), rep.file("b.svg"));
+    files.commit();
+    ADD_FAILURE() << "a link was replaced";
+  } catch (const plot::PlotError& e) {
+    EXPECT_EQ(rep.file("b.svg") + " is a symbolic link, not a plain file; --replace replaces "
+                                  "only plain files: remove it first",
+              e.message);
+  }
+  EXPECT_EQ((std::vector<std::string>{"a.svg", "b.svg", "c.svg"}), names_in(rep.path()));
+  EXPECT_EQ("new a\r\n", rep.read("a.svg"));
+  EXPECT_EQ("new c\r\n", rep.read("c.svg"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(rep.file("b.svg"))));
+  EXPECT_EQ("the link's target", outside.read("target"));
 
   // A folder that cannot take a new file: nothing is left either.
   TempDir ro;

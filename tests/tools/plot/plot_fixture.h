@@ -2,7 +2,9 @@
 // a real XML parser's verdict on a document, and the paths a picture draws.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -19,6 +21,16 @@ using plot::Face;
 using plot::parse_cg;
 using plot::PlotError;
 using plot::Wireframe;
+
+/// The names in a folder, sorted.
+inline std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    out.push_back(e.path().filename().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 struct Point {
   double x, y;

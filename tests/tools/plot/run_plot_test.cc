@@ -36,7 +36,7 @@ TEST(PlotRun, WritesANewFileAndNeverOverwrites) {
   MemoryPlatform again(dir.path());
   EXPECT_EQ(1, plot::run_plot(again));
   EXPECT_EQ("corvane-plot: " + dir.file("corvane_plot.svg") +
-                " exists already; corvane-plot never overwrites a file: remove it first\n",
+                " exists already; corvane-plot never overwrites a file without --replace: remove it first\n",
             again.errors);
   EXPECT_EQ(svg, dir.read("corvane_plot.svg"));
 
@@ -137,7 +137,7 @@ TEST(PlotExe, CommandLineAndFolder) {
   EXPECT_EQ(2, bad.status);
   EXPECT_EQ("corvane-plot: unknown option '--scale'\n"
             "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
-      " | --help | --version\n",
+      " [--replace] | --help | --version\n",
             bad.err);
   EXPECT_EQ("", bad.out);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,10 +51,86 @@ TEST(PlotResultsRun, WritesWhatIsAskedAndNeverOverwrites) {
   MemoryPlatform again(dir.path());
   EXPECT_EQ(1, plot::run_results(again, all));
   EXPECT_EQ("corvane-plot: " + dir.file("corvane_plot_M.svg") +
-                " exists already; corvane-plot never overwrites a file: remove it first\n",
+                " exists already; corvane-plot never overwrites a file without --replace: remove it first\n",
             again.errors);
   EXPECT_FALSE(dir.exists("corvane_plot_V.svg"));
   EXPECT_EQ(page, dir.read("corvane_res.html"));
+}
+
+TEST(PlotResultsRun, ReplaceTakesOnlyPlainFilesOfItsOwnNames) {
+  // What a first call in a fresh folder writes is what --replace must leave.
+  TempDir fresh;
+  fresh.write("corvane_res.json", beam_text());
+  fresh.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  const std::vector<std::string> args = {"--diagram", "M", "--diagram", "V", "--html"};
+  ASSERT_EQ(0, run_executable(CORVANE_PLOT_EXE, args, fresh.path()).status);
+  ASSERT_EQ(0, run_executable(CORVANE_PLOT_EXE, {}, fresh.path()).status);
+
+  TempDir dir, outside;
+  dir.write("corvane_res.json", beam_text());
+  dir.write("corvane_ini.dat", cg_text(kPortalNodes, kPortalMembers));
+  outside.write("target", "the link's target");
+  const auto old_files = [&] {
+    for (const char* n : {"corvane_plot_M.svg", "corvane_plot_V.svg", "corvane_res.html",
+                          "corvane_plot_N.svg", "corvane_plot.svg", "notes.txt"}) {
+      std::filesystem::remove(dir.file(n));
+      dir.write(n, std::string("old ") + n);
+    }
+  };
+  std::vector<std::string> with_replace = args;
+  with_replace.push_back("--replace");
+
+  // Something other than a plain file under one of the names: refused, nothing changes.
+  struct InTheWay {
+    const char* kind;
+    void (*make)(const std::string& at, const std::string& target);
+  };
+  const std::vector<InTheWay> refused = {
+      {"a symbolic link",
+       [](const std::string& at, const std::string& t) { std::filesystem::create_symlink(t, at); }},
+      {"a folder",
+       [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(0, ::mkfifo(at.c_str(), 0644)); }},
+  };
+  for (const InTheWay& w : refused) {
+    old_files();
+    std::filesystem::remove(dir.file("corvane_plot_V.svg"));
+    w.make(dir.file("corvane_plot_V.svg"), outside.file("target"));
+    const std::vector<std::string> before = names_in(dir.path());
+    const ExeResult r = run_executable(CORVANE_PLOT_EXE, with_replace, dir.path());
+    EXPECT_EQ(1, r.status) << w.kind;
+    EXPECT_EQ(std::string("corvane-plot: corvane_plot_V.svg is ") + w.kind +
+                  ", not a plain file; --replace replaces only plain files: remove it first\n",
+              r.err);
+    EXPECT_EQ(before, names_in(dir.path())) << w.kind;
+    EXPECT_EQ("old corvane_plot_M.svg", dir.read("corvane_plot_M.svg")) << w.kind;
+    EXPECT_EQ("old corvane_res.html", dir.read("corvane_res.html")) << w.kind;
+    EXPECT_EQ("the link's target", outside.read("target")) << w.kind;
+    std::filesystem::remove(dir.file("corvane_plot_V.svg"));
+  }
+
+  // Plain files of the names: replaced by what a fresh folder gets; nothing else is touched
+  // and no temporary file stays.
+  old_files();
+  const std::vector<std::string> before = names_in(dir.path());
+  const ExeResult pictures = run_executable(CORVANE_PLOT_EXE, with_replace, dir.path());
+  EXPECT_EQ(0, pictures.status) << pictures.err;
+  const ExeResult wires = run_executable(CORVANE_PLOT_EXE, {"--replace"}, dir.path());
+  EXPECT_EQ(0, wires.status) << wires.err;
+  for (const char* n : {"corvane_plot_M.svg", "corvane_plot_V.svg", "corvane_res.html",
+                        "corvane_plot.svg"}) {
+    EXPECT_EQ(fresh.read(n), dir.read(n)) << n;
+  }
+  EXPECT_EQ("old corvane_plot_N.svg", dir.read("corvane_plot_N.svg"));
+  EXPECT_EQ("old notes.txt", dir.read("notes.txt"));
+  EXPECT_EQ(beam_text(), dir.read("corvane_res.json"));
+  EXPECT_EQ(before, names_in(dir.path()));
+  // Without --replace the same call is refused by the first file there.
+  const ExeResult plain = run_executable(CORVANE_PLOT_EXE, args, dir.path());
+  EXPECT_EQ(1, plain.status);
+  EXPECT_EQ("corvane-plot: corvane_plot_M.svg exists already; corvane-plot never overwrites a "
+            "file without --replace: remove it first\n",
+            plain.err);
 }
 
 TEST(PlotResultsRun, NoResultsFileAStoppedRunAndAMalformedFile) {
@@ -137,7 +215,7 @@ TEST(PlotResultsRun, CommandLine) {
   TempDir dir;
   const std::string usage =
       "usage: corvane-plot [-C DIR] [--diagram M|V|N]... [--case K | --combination C] [--html]"
-      " | --help | --version\n";
+      " [--replace] | --help | --version\n";
   struct Refused {
     std::vector<std::string> args;
     std::string reason;
