@@ -10,9 +10,9 @@ from .errors import Stopped, FatalError
 from .words import Real
 from .model import Model, read_input, SUPPORTS
 from .results import Results, read_results
-from .analysis import Analysis
+from .analysis import Analysis, set_keep_gil_below
 from .console import run, ConsoleRun
 
 __all__ = ["Model", "Analysis", "Results", "Stopped", "FatalError", "Real", "SUPPORTS",
-           "read_input", "read_results", "run", "ConsoleRun"]
+           "read_input", "read_results", "run", "ConsoleRun", "set_keep_gil_below"]
 __version__ = "1.0.0"

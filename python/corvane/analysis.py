@@ -5,13 +5,22 @@ from .results import Results
 from .words import real_word
 
 
+def set_keep_gil_below(seconds):
+    """Solves whose previous solve took less than ``seconds`` (30 microseconds unless set)
+    keep the GIL; longer ones release it. Returns the time set before. A thread that
+    releases the GIL costs the other threads some 20 to 30 microseconds of it to take it
+    back, so short solves from several threads are faster holding it."""
+    return _core.set_keep_gil_below(seconds)
+
+
 class Analysis:
     """corvane's run of one model in this process: read once, solved by ``solve()``.
 
     ``set_section()`` changes a section type between solves without reading the model again
     (the change goes into the model too, so ``model.to_input()`` writes the variant that was
-    solved). The work of a solve is done without the GIL: analyses in several Python threads
-    run side by side (give each thread an analysis of its own). ``reorder=True`` eliminates
+    solved). The work of a solve is done without the GIL (unless the last solve was shorter
+    than ``set_keep_gil_below()``'s time): analyses in several Python threads run side by
+    side (give each thread an analysis of its own). ``reorder=True`` eliminates
     the equations in a profile-reducing order, as the console program's --reorder.
 
     The model is read when the analysis is made: other changes to the Model after that are

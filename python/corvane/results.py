@@ -51,7 +51,31 @@ def _read_state_table(text_or_path):
             frame[c] = pd.to_numeric(frame[c].replace("", None)).astype("Int64")
         else:
             frame[c] = [float(v) if v != "" else np.nan for v in frame[c]]
+    if "M_max_V" in frame.columns:
+        _fill_concurrent(frame)
+    if "kind" in frame.columns and "deflection_min" in frame.columns:
+        # The state member table gives the value of a quantity constant along the member
+        # once: an empty smallest value is the largest.
+        for q in ("N", "V", "M", "deflection"):
+            empty = frame[q + "_min"].isna()
+            frame.loc[empty, q + "_min"] = frame.loc[empty, q + "_max"]
     return frame
+
+
+def _fill_concurrent(frame):
+    """The envelope station table leaves a concurrent force empty where it is that force's own
+    bound at the station (by the same combination): its largest value when that names the
+    combination, or else its smallest. Filled in here, so that every cell holds its value."""
+    for q, others in (("N", ("V", "M")), ("M", ("N", "V"))):
+        for side in ("max", "min"):
+            by = frame[f"{q}_{side}_by"]
+            for o in others:
+                col = f"{q}_{side}_{o}"
+                empty = frame[col].isna()
+                from_max = empty & (frame[f"{o}_max_by"] == by).fillna(False)
+                from_min = empty & ~from_max & (frame[f"{o}_min_by"] == by).fillna(False)
+                frame.loc[from_max, col] = frame.loc[from_max, f"{o}_max"]
+                frame.loc[from_min, col] = frame.loc[from_min, f"{o}_min"]
 
 
 def _frame(array, columns):

@@ -2,11 +2,14 @@
 // solved by the program's own stages; the results come back as numpy arrays that own the
 // tables the library filled (no copy), and a stop or a fatal error is raised as
 // corvane.Stopped or corvane.FatalError with the text of the program's line on standard
-// error. The GIL is released while a run reads, assembles, decomposes, solves and recovers.
+// error. The GIL is released while a run reads, assembles, decomposes, solves and recovers,
+// unless its last solve took less time than handing the GIL to another thread and back costs.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -32,7 +35,49 @@ namespace {
 struct Run {
   std::unique_ptr<corvane::InProcessRun> run;
   std::mutex busy;
+  // How long the last solve took (-1: not solved yet) and whether it kept the GIL; atomic, as
+  // a thread reads them before it waits for the run.
+  std::atomic<double> last_seconds{-1.0};
+  std::atomic<bool> kept_gil{false};
 };
+
+// A solve shorter than this keeps the GIL. Releasing it wakes a thread that waits for it, and
+// taking it back waits for that thread: some 20 to 30 microseconds of the GIL's time go to
+// each such hand-over when several threads call in, so for solves shorter than that, threads
+// that release it are slower together than one thread alone. A held GIL is handed over only
+// at the interpreter's switch interval, so short solves from several threads go as fast as
+// from one.
+std::atomic<double> keep_gil_below{30e-6};
+
+// Runs work under the run's lock, without the GIL unless the run's last solve was short (or
+// another thread holds the run: it is waited for without the GIL). The work of a solve
+// (timed) is its time for the next; the tables of a further load state (not timed) take
+// less than a solve.
+template <class Work>
+void run_work(Run& r, bool timed, Work&& work) {
+  using clock = std::chrono::steady_clock;
+  const double last = r.last_seconds.load(std::memory_order_relaxed);
+  const auto finish = [&](clock::time_point start, bool kept) {
+    if (!timed) return;
+    r.last_seconds.store(std::chrono::duration<double>(clock::now() - start).count(),
+                         std::memory_order_relaxed);
+    r.kept_gil.store(kept, std::memory_order_relaxed);
+  };
+  if (last >= 0 && last < keep_gil_below.load(std::memory_order_relaxed)) {
+    std::unique_lock<std::mutex> hold(r.busy, std::try_to_lock);
+    if (hold.owns_lock()) {
+      const clock::time_point start = clock::now();
+      work();
+      finish(start, true);
+      return;
+    }
+  }
+  py::gil_scoped_release free;
+  const std::lock_guard<std::mutex> hold(r.busy);
+  const clock::time_point start = clock::now();
+  work();
+  finish(start, false);
+}
 
 // The rows of a table as a 2-D array that owns them.
 py::array_t<double> owned_array(std::vector<double>&& values, std::size_t columns) {
@@ -153,21 +198,13 @@ PYBIND11_MODULE(_core, mod) {
           "Sets EA and EI of a section type from the words an input line would give.")
       .def(
           "solve",
-          [](Run& r) {
-            py::gil_scoped_release free;
-            const std::lock_guard<std::mutex> hold(r.busy);
-            r.run->solve();
-          },
+          [](Run& r) { run_work(r, true, [&] { r.run->solve(); }); },
           "Solves the model (assembly, decomposition, solution, member end forces).")
       .def(
           "tables",
           [](Run& r, std::size_t state, int stations) {
             corvane::ResultTables t;
-            {
-              py::gil_scoped_release free;
-              const std::lock_guard<std::mutex> hold(r.busy);
-              t = r.run->tables(state, stations);
-            }
+            run_work(r, false, [&] { t = r.run->tables(state, stations); });
             return tables_dict(std::move(t));
           },
           py::arg("state") = 0, py::arg("stations") = 11,
@@ -175,16 +212,14 @@ PYBIND11_MODULE(_core, mod) {
       .def(
           "solve_tables",
           [](Run& r, std::size_t state, int stations) {
-            // The solve and the tables in one stretch without the GIL.
+            // The solve and the tables in one stretch (without the GIL unless short).
             corvane::ResultTables t;
             std::vector<std::string> warnings;
-            {
-              py::gil_scoped_release free;
-              const std::lock_guard<std::mutex> hold(r.busy);
+            run_work(r, true, [&] {
               r.run->solve();
               t = r.run->tables(state, stations);
               warnings = r.run->take_warnings();
-            }
+            });
             py::dict d = tables_dict(std::move(t));
             d["warnings"] = warnings;
             return d;
@@ -276,7 +311,18 @@ PYBIND11_MODULE(_core, mod) {
         const std::lock_guard<std::mutex> hold(r.busy);
         return r.run->take_warnings();
       })
-      .def_property_readonly("solved", [](Run& r) { return r.run->solved(); });
+      .def_property_readonly("solved", [](Run& r) { return r.run->solved(); })
+      .def_property_readonly("kept_gil", [](const Run& r) { return r.kept_gil.load(); },
+                             "Whether the last solve kept the GIL (it was short).");
+
+  mod.def(
+      "set_keep_gil_below",
+      [](double seconds) {
+        if (!(seconds >= 0)) throw py::value_error("a time of 0 seconds or more");
+        return keep_gil_below.exchange(seconds);
+      },
+      py::arg("seconds"),
+      "Solves whose last solve took less than this keep the GIL; returns the time before.");
 
   // A word of an input line read as the reader reads a whole or a real number there.
   auto padded = [](const std::string& w) {

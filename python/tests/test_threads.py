@@ -21,7 +21,16 @@ def solve_all(data, variants):
     return out
 
 
-def test_eight_threads_give_the_bits_of_one():
+@pytest.fixture(params=[None, 0.0, 1.0], ids=["by-time", "releasing", "keeping"])
+def gil_rule(request):
+    """Solves with the GIL kept by their time (the default), always released, always kept."""
+    before = None if request.param is None else corvane.set_keep_gil_below(request.param)
+    yield request.param
+    if before is not None:
+        corvane.set_keep_gil_below(before)
+
+
+def test_eight_threads_give_the_bits_of_one(gil_rule):
     data = example_input("building-frame")
     alone = solve_all(data, VARIANTS)
     found = [None] * 8
@@ -47,6 +56,24 @@ def test_eight_threads_give_the_bits_of_one():
         assert len(got) == len(alone)
         for mine, theirs in zip(got, alone):
             assert all(same_bits(a, b) for a, b in zip(mine, theirs))
+
+
+def test_solves_shorter_than_the_time_set_keep_the_gil():
+    a = corvane.Analysis(example_input("portal-frame"))
+    before = corvane.set_keep_gil_below(1.0)  # every solve is shorter (times vary with load)
+    try:
+        a.solve()
+        assert not a._run.kept_gil  # the first solve has no time of a solve before it
+        a.solve()
+        assert a._run.kept_gil
+        assert corvane.set_keep_gil_below(0.0) == 1.0
+        a.solve()
+        assert not a._run.kept_gil
+    finally:
+        corvane.set_keep_gil_below(before)
+    assert before == 30e-6
+    with pytest.raises(ValueError):
+        corvane.set_keep_gil_below(-1.0)
 
 
 def test_the_variants_differ():

@@ -102,10 +102,10 @@ void further_load_states(Session& s) {
   if (m.STATES.size() == 1 && m.ENVELOPES.empty()) return;
   static const Layout solved{"\"   +------ Load Case \",I6,\" Solved ------------------+\""};
   static const Layout formed{"\"   +------ Combination \",I6,\" Formed ----------------+\""};
-  for (int k = 2; k <= m.NCASES; ++k) {
-    solve_state(s, m.STATES[static_cast<std::size_t>(k - 1)]);
-    s.con.put(solved, {k});
-  }
+  std::vector<LoadState*> cases;
+  for (int k = 2; k <= m.NCASES; ++k) cases.push_back(&m.STATES[static_cast<std::size_t>(k - 1)]);
+  solve_states(s, cases);
+  for (int k = 2; k <= m.NCASES; ++k) s.con.put(solved, {k});
   recover_further_cases(s);
   for (std::size_t i = static_cast<std::size_t>(m.NCASES); i < m.STATES.size(); ++i) {
     form_combination(m, m.STATES[i]);

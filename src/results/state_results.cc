@@ -1,6 +1,7 @@
 // The tables of the further load states and envelopes, and their summary in the JSON file.
 #include "results/state_results.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -130,11 +131,24 @@ std::string envelope_nodes_header() {
   return h + '\n';
 }
 
-// The concurrent forces of bound `q` (0 N, 1 V, 2 M) from the internal forces `f`.
-void concurrent_cells(std::string& csv, int q, const InternalForces& f, bool& finite) {
+// The concurrent forces of bound `q` (0 N, 1 V, 2 M) on `side` (0 its largest value, 1 its
+// smallest) at station `b`. A concurrent force is left empty where it is the station's bound
+// of that force itself: its largest value when that is by the same combination, or else its
+// smallest when that is, to the bit. The combination that governs the bound of M at a
+// station often governs V's or N's there as well, and the table then holds each number once.
+void concurrent_cells(std::string& csv, int q, int side, const StationBounds& b, bool& finite) {
+  const InternalForces& f = b.with[2 * q + side];
+  const Bound* bounds[3] = {&b.N, &b.V, &b.M};
+  const int by = side == 0 ? bounds[q]->max_by : bounds[q]->min_by;
   const double v[3] = {f.N, f.V, f.M};
+  const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
   for (int k = 0; k < 3; ++k) {
-    if (k != q) cell(csv, v[k], finite);
+    if (k == q) continue;
+    const Bound& o = *bounds[k];
+    const bool repeated = o.max_by == by ? bits(v[k]) == bits(o.max)
+                                         : o.min_by == by && bits(v[k]) == bits(o.min);
+    if (repeated) csv += ',';
+    else cell(csv, v[k], finite);
   }
 }
 
@@ -270,9 +284,12 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
         if (!beam && k % 3 == 2) mt += ',';
         else cell(mt, r.global[beam ? k : k / 3 * 2 + k % 3], c.finite);
       }
+      // A quantity constant along the member (the smallest value the largest, to the bit:
+      // N without load along the member, V without load across it) gives its value once.
       for (const Extreme* x : {&r.N, &r.V, &r.M, &r.deflection}) {
         cell(mt, x->max, c.finite);
-        cell(mt, x->min, c.finite);
+        if (std::bit_cast<std::uint64_t>(x->min) == std::bit_cast<std::uint64_t>(x->max)) mt += ',';
+        else cell(mt, x->min, c.finite);
       }
       mt += '\n';
       if (every_station_) {
@@ -325,10 +342,10 @@ std::vector<std::string> StateFiles::write(Session& s, int stations, std::string
         for (int q = 0; q < 3; ++q) {
           cell(est, bounds[q]->max, finite);
           cell_int(est, bounds[q]->max_by);
-          if (q != 1) concurrent_cells(est, q, b.with[2 * q], finite);
+          if (q != 1) concurrent_cells(est, q, 0, b, finite);
           cell(est, bounds[q]->min, finite);
           cell_int(est, bounds[q]->min_by);
-          if (q != 1) concurrent_cells(est, q, b.with[2 * q + 1], finite);
+          if (q != 1) concurrent_cells(est, q, 1, b, finite);
         }
         est += '\n';
       }

@@ -182,6 +182,33 @@ void solve_state(Session& s, LoadState& ls) {
   for (std::int64_t i = 1; i <= m.NDOFS; ++i) ls.TTLDOF(i) = m.RHS(i);
 }
 
+void solve_states(Session& s, const std::vector<LoadState*>& states) {
+  Model& m = s.m;
+  if (s.sysk_store == SyskStore::full_height || states.size() < 2) {
+    for (LoadState* ls : states) solve_state(s, *ls);
+    return;
+  }
+  // The vectors in the order of the store, solved together, then in the equations' order.
+  const std::int64_t n = m.NDOFS;
+  const bool placed = m.IPLACE.size() != 0;
+  std::vector<std::vector<double>> r(states.size(), std::vector<double>(static_cast<std::size_t>(n)));
+  std::vector<double*> rs;
+  for (std::size_t j = 0; j < states.size(); ++j) {
+    for (std::int64_t q = 1; q <= n; ++q) {
+      r[j][static_cast<std::size_t>(placed ? m.IPLACE(q) - 1 : q - 1)] = states[j]->PVEC(q);
+    }
+    rs.push_back(r[j].data());
+  }
+  solve_profile_many(m, rs);
+  for (std::size_t j = 0; j < states.size(); ++j) {
+    for (std::int64_t q = 1; q <= n; ++q) {
+      states[j]->TTLDOF(q) = r[j][static_cast<std::size_t>(placed ? m.IPLACE(q) - 1 : q - 1)];
+    }
+  }
+  // What solve_state leaves in RHS: the solution of the last.
+  for (std::int64_t q = 1; q <= n; ++q) m.RHS(q) = states.back()->TTLDOF(q);
+}
+
 void list_solution_rows(Session& s, const LoadState& ls) {
   const Model& m = s.m;
   static const Layout report_dof{"TR5,\" dof #\",I6,\": \",E12.5"};

@@ -2,6 +2,8 @@
 // RHS in place with them.
 #pragma once
 
+#include <vector>
+
 #include "io/session.h"
 
 namespace corvane {
@@ -20,6 +22,8 @@ void list_factors(Session& s);
 /// Solves load state `ls` with the factors in SYSK: its PVEC into RHS, the substitution, RHS
 /// into its TTLDOF.
 void solve_state(Session& s, LoadState& ls);
+/// solve_state for every state of `states`, to the bit, their substitutions side by side.
+void solve_states(Session& s, const std::vector<LoadState*>& states);
 /// Writes the heading and the rows of the report block of the solution of `ls` (the entries
 /// of magnitude 1.0E-8, single precision, or more); the report must be open.
 void list_solution_rows(Session& s, const LoadState& ls);

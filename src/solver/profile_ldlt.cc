@@ -532,6 +532,58 @@ Pivots decompose_profile(Model& m) {
   return out;
 }
 
+// The columns of the back substitution's row i: the columns k > i whose top is at or above i,
+// in increasing k. They are kept in that order in `act`, from `head` to `end`: column i + 1
+// joins at the front when row i starts, and a column leaves once the rows pass its top. One
+// that leaves from the end (as in a profile whose tops rise with the columns) is dropped; one
+// that leaves from inside is marked 0 and skipped until the marks are as many as the columns
+// still in, when they are squeezed out.
+struct BackColumns {
+  explicit BackColumns(const Profile& p)
+      : p(p), act(p.n + 1, 0), where(p.n + 2, 0), start(p.n + 2, 0), by_top(p.n), head(p.n + 1),
+        end(p.n + 1) {
+    // The columns by their top: those of top t are by_top[start[t]] … by_top[start[t + 1] - 1].
+    for (std::int64_t k = 1; k <= p.n; ++k) ++start[p.top[k] + 1];
+    for (std::int64_t t = 1; t <= p.n + 1; ++t) start[t] += start[t - 1];
+    std::vector<std::int64_t> fill(start);
+    for (std::int64_t k = 1; k <= p.n; ++k) by_top[fill[p.top[k]]++] = k;
+  }
+
+  // Moves the list to row i (rows go from n - 1 down to 1).
+  void row(std::int64_t i) {
+    const std::int64_t k_new = i + 1;
+    if (p.top[k_new] <= i) {
+      act[--head] = k_new;
+      where[k_new] = head;
+    }
+    for (std::int64_t q = start[i + 1]; q < start[i + 2]; ++q) {
+      const std::int64_t k = by_top[q];
+      if (k == k_new) continue;  // a column of top k is never in the list
+      act[where[k]] = 0;
+      ++marks;
+    }
+    while (end > head && act[end - 1] == 0) {
+      --end;
+      --marks;
+    }
+    if (2 * marks > end - head) {
+      std::int64_t to = end;
+      for (std::int64_t q = end - 1; q >= head; --q) {
+        if (act[q] != 0) {
+          act[--to] = act[q];
+          where[act[to]] = to;
+        }
+      }
+      head = to;
+      marks = 0;
+    }
+  }
+
+  const Profile& p;
+  std::vector<std::int64_t> act, where, start, by_top;
+  std::int64_t head, end, marks = 0;
+};
+
 void solve_profile(Model& m, double* r) {
   const Profile p(m);
   const std::int64_t n = p.n;
@@ -600,54 +652,13 @@ void solve_profile(Model& m, double* r) {
   // Diagonal scaling.
   for (std::int64_t i = 1; i <= n; ++i) rhs(i) = rhs(i) / p.at(i, i);
 
-  // Back substitution, row by row: the sum of row i runs over the columns k > i whose top is
-  // at or above i, in increasing k. They are kept in that order in `act`, from `head` to the
-  // end: column i + 1 joins at the front when row i starts, and a column leaves once the rows
-  // pass its top. One that leaves from the end (as in a profile whose tops rise with the
-  // columns) is dropped; one that leaves from inside is marked 0 and skipped until the marks
-  // are as many as the columns still in, when they are squeezed out.
-  std::vector<std::int64_t> act(n + 1, 0);
-  std::vector<std::int64_t> where(n + 2, 0);  // position of column k in act
-  std::int64_t head = n + 1;
-  std::int64_t end = n + 1;
-  std::int64_t marks = 0;
-  // The columns by their top: those of top t are by_top[start[t]] … by_top[start[t + 1] - 1].
-  std::vector<std::int64_t> start(n + 2, 0);
-  for (std::int64_t k = 1; k <= n; ++k) ++start[p.top[k] + 1];
-  for (std::int64_t t = 1; t <= n + 1; ++t) start[t] += start[t - 1];
-  std::vector<std::int64_t> by_top(n);
-  {
-    std::vector<std::int64_t> fill(start);
-    for (std::int64_t k = 1; k <= n; ++k) by_top[fill[p.top[k]]++] = k;
-  }
+  // Back substitution, row by row, over the columns that BackColumns lists for each.
+  BackColumns cols(p);
   bool nonfinite_below = !std::isfinite(rhs(n));
   for (std::int64_t i = n - 1; i >= 1; --i) {
-    const std::int64_t k_new = i + 1;
-    if (p.top[k_new] <= i) {
-      act[--head] = k_new;
-      where[k_new] = head;
-    }
-    for (std::int64_t q = start[i + 1]; q < start[i + 2]; ++q) {
-      const std::int64_t k = by_top[q];
-      if (k == k_new) continue;  // a column of top k is never in the list
-      act[where[k]] = 0;
-      ++marks;
-    }
-    while (end > head && act[end - 1] == 0) {
-      --end;
-      --marks;
-    }
-    if (2 * marks > end - head) {
-      std::int64_t to = end;
-      for (std::int64_t q = end - 1; q >= head; --q) {
-        if (act[q] != 0) {
-          act[--to] = act[q];
-          where[act[to]] = to;
-        }
-      }
-      head = to;
-      marks = 0;
-    }
+    cols.row(i);
+    const std::int64_t* act = cols.act.data();
+    const std::int64_t head = cols.head, end = cols.end;
     double s = rhs(i);
     if (!nonfinite_below && !is_negative_zero(s)) {
       for (std::int64_t q = head; q < end; ++q) {
@@ -662,6 +673,88 @@ void solve_profile(Model& m, double* r) {
     }
     rhs(i) = s;
     if (!std::isfinite(s)) nonfinite_below = true;
+  }
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+void solve_profile_many(Model& m, const std::vector<double*>& rs) {
+  const std::size_t nr = rs.size();
+  if (nr == 1) solve_profile(m, rs[0]);
+  if (nr <= 1) return;
+  const Profile p(m);
+  const std::int64_t n = p.n;
+  if (n == 0) return;
+  // Each vector's sums are those of solve_profile, term by term in the same order; the
+  // vectors only take their turns within each term, so that one entry of the factors serves
+  // them all and their chains of subtractions run side by side.
+  auto r = [&rs](std::size_t j, std::int64_t i) -> double& { return rs[j][i - 1]; };
+  std::vector<std::int64_t> first_nonfinite(nr, n + 1), first_signed(nr, n + 1);
+  auto note = [&](std::size_t j, std::int64_t k) {
+    if (first_nonfinite[j] > n && !std::isfinite(r(j, k))) first_nonfinite[j] = k;
+    if (first_signed[j] > n && std::signbit(r(j, k))) first_signed[j] = k;
+  };
+  std::vector<double> s(nr);
+  for (std::size_t j = 0; j < nr; ++j) note(j, 1);
+  for (std::int64_t i = 2; i <= n; ++i) {
+    const std::int64_t ti = p.top[i];
+    for (std::size_t j = 0; j < nr; ++j) {
+      double v = r(j, i);
+      if (first_nonfinite[j] < ti) {
+        v = v - 0.0 * r(j, first_nonfinite[j]);
+      } else if (first_signed[j] < ti && is_negative_zero(v)) {
+        v = v - 0.0 * r(j, first_signed[j]);
+      }
+      s[j] = v;
+    }
+    for (std::int64_t k = ti; k < i; ++k) {
+      const double a = p.a[p.off[i] - k];
+      for (std::size_t j = 0; j < nr; ++j) s[j] = s[j] - a * r(j, k);
+    }
+    for (std::size_t j = 0; j < nr; ++j) {
+      r(j, i) = s[j];
+      note(j, i);
+    }
+  }
+
+  for (std::size_t j = 0; j < nr; ++j) {
+    for (std::int64_t i = 1; i <= n; ++i) r(j, i) = r(j, i) / p.at(i, i);
+  }
+
+  // The columns of each row as solve_profile takes them.
+  BackColumns cols(p);
+  std::vector<char> nonfinite_below(nr);
+  for (std::size_t j = 0; j < nr; ++j) nonfinite_below[j] = !std::isfinite(r(j, n));
+  std::vector<std::size_t> quick;
+  for (std::int64_t i = n - 1; i >= 1; --i) {
+    cols.row(i);
+    const std::int64_t* act = cols.act.data();
+    const std::int64_t head = cols.head, end = cols.end;
+    quick.clear();
+    for (std::size_t j = 0; j < nr; ++j) {
+      s[j] = r(j, i);
+      if (!nonfinite_below[j] && !is_negative_zero(s[j])) {
+        quick.push_back(j);
+        continue;
+      }
+      double v = s[j];
+      for (std::int64_t k = i + 1; k <= n && !std::isnan(v); ++k) {
+        v = v - (p.top[k] <= i ? p.at(i, k) : 0.0) * r(j, k);
+      }
+      s[j] = v;
+    }
+    for (std::int64_t q = head; q < end; ++q) {
+      const std::int64_t k = act[q];
+      if (k == 0) continue;
+      const double a = p.at(i, k);
+      for (std::size_t j : quick) s[j] = s[j] - a * r(j, k);
+    }
+    for (std::size_t j = 0; j < nr; ++j) {
+      r(j, i) = s[j];
+      if (!std::isfinite(s[j])) nonfinite_below[j] = 1;
+    }
   }
 }
 

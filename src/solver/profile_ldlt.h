@@ -43,6 +43,8 @@ Pivots decompose_profile(Model& m);
 /// Solves `r` in place with the factors in SYSK: forward, diagonal, backward; r[p - 1] is the
 /// entry of place p of the store.
 void solve_profile(Model& m, double* r);
+/// Solves every vector of `rs` in place as solve_profile does, to the bit, side by side.
+void solve_profile_many(Model& m, const std::vector<double*>& rs);
 /// Solves RHS in place (the store in the order of the equation numbers).
 inline void solve_profile(Model& m) { solve_profile(m, m.RHS.data()); }
 

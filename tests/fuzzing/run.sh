@@ -5,8 +5,8 @@
 # Without "plot": the whole run of corvane on input files; seeds are every input file of the
 # end-to-end cases and examples, and the kept regressions. With "plot": corvane-plot's readers of
 # results files and CG files and its drawing; seeds are the files in plot_seeds/ (real runs:
-# complete, stopped at each stage, not finite, both numberings; two CG files) and the plot
-# tests' fixture.
+# complete, stopped at each stage, not finite, both numberings; two CG files; a run's results
+# file followed by its load-state tables) and the plot tests' fixture.
 # With more than one process the fuzzer runs in fork mode and goes on after a finding, so
 # that one session can find several faults. CORVANE_FUZZ_CORPUS names a folder that keeps
 # the corpus from one session to the next (default: a temporary folder, removed after).

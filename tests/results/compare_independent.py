@@ -158,7 +158,7 @@ def run_model(exe, seed, keep):
         mm.items.append('checks missed: ' + p.stderr.decode(errors='replace')[-300:])
     res = json.load(open(os.path.join(d, 'corvane_res.json')))
     if m['reorder']:
-        compare_natural_order(exe, d, res, mm)
+        compare_natural_order(exe, d, res, mm, s.condition())
     cases = m['cases']
     results = {('case', k + 1): s.solve(c) for k, c in enumerate(cases)}
     for i, (kind, terms) in enumerate(m['combos']):
@@ -373,9 +373,10 @@ def compare_report(m, d, results, mm):
             mm.items.append('report: no end forces of %s %d' % key)
 
 
-def compare_natural_order(exe, d, res, mm):
+def compare_natural_order(exe, d, res, mm, condition):
     """A run with --reorder against the same input in the natural order: every displacement,
-    reaction and end force the same to 1e-12 of the largest of its kind."""
+    reaction and end force the same to 1e-12 of the largest of its kind (more where the
+    model's condition lets rounding reach further: 50 ulps times the condition number)."""
     n = tempfile.mkdtemp(dir=os.path.dirname(d))
     shutil.copy(os.path.join(d, 'corvane_inp.txt'), n)
     subprocess.run([exe, '--batch', '--results'], cwd=n, capture_output=True, timeout=60)
@@ -391,13 +392,17 @@ def compare_natural_order(exe, d, res, mm):
             out['f'] += el['end_forces_global']
         return out
     a, b = values(res), values(nat)
+    # forces against the largest force of any kind, load or reaction (a truss whose bars carry
+    # nothing has end forces of round-off)
+    forces = max([abs(v) for k in ('r', 'f') for v in b[k]] +
+                 [abs(l['value']) for l in nat['nodal_loads']] + [1e-300])
     for kind in a:
         if len(a[kind]) != len(b[kind]):
             mm.items.append('--reorder: %s count %d, natural %d' % (kind, len(a[kind]), len(b[kind])))
             continue
-        scale = max([abs(v) for v in b[kind]] + [1e-300])
+        scale = forces if kind in ('r', 'f') else max([abs(v) for v in b[kind]] + [1e-300])
         worst = max([abs(x - y) for x, y in zip(a[kind], b[kind])] + [0.0])
-        if worst > 1e-12 * scale:
+        if worst > max(1e-12, 50 * 2.2e-16 * condition) * scale:
             mm.items.append('--reorder: %s differ from the natural order by %.3g of their scale' % (kind, worst / scale))
 
 
@@ -476,7 +481,19 @@ def compare_envelope_stations(m, d, results, mm):
                 for other, oscale in (('N', fs), ('V', fs), ('M', ms)):
                     col = '%s_%s_%s' % (name, side, other)
                     if col in row and by in vals:
-                        mm.check(tag + ' ' + col, fl(row[col]), vals[by]['NVM'.index(other)], oscale)
+                        mm.check(tag + ' ' + col, concurrent(row, col, other, by),
+                                 vals[by]['NVM'.index(other)], oscale)
+
+
+def concurrent(row, col, other, by):
+    """A concurrent force of an envelope station; an empty cell is the force's own bound at
+    the station, its largest value when that is by the same combination, else its smallest."""
+    if row[col] != '':
+        return fl(row[col])
+    for side in ('max', 'min'):
+        if row['%s_%s_by' % (other, side)] == str(by):
+            return fl(row['%s_%s' % (other, side)])
+    return None
 
 
 def env_check(mm, tag, row, col, vals, lins, scale):

@@ -102,7 +102,7 @@ def member_load(rng, m, e, kind, ends):
                 a = rounded(rng.uniform(0.1, 0.5) * L, 4)
         else:
             a = rounded(rng.uniform(0.0, 0.45) * L, 4)
-            b = rounded(rng.uniform(0.55, 1.0) * L, 4)
+            b = min(rounded(rng.uniform(0.55, 1.0) * L, 4), L * (1 - 4e-16))
         return (kind, e, a, b, val(), val(), val(), val())
     return (kind, e, val(), val(), val(), val())
 

@@ -114,6 +114,13 @@ def check_state_tables(folder, doc, where):
 
     nodes, members = table("corvane_res_nodes.csv"), table("corvane_res_members.csv")
     state_nodes, state_members = table("corvane_res_state_nodes.csv"), table("corvane_res_state_members.csv")
+    # A quantity constant along the member gives its value once: an empty smallest value is
+    # the largest (which is then written).
+    for row in state_members:
+        for q in ("N", "V", "M", "deflection"):
+            if row[q + "_min"] == "":
+                expect(row[q + "_max"] != "", f"{row['kind']} {row['number']} element {row['element']} {q} without values")
+                row[q + "_min"] = row[q + "_max"]
     expect(len(state_nodes) == len(states) * len(nodes), "one state_nodes row per state and node")
     expect(len(state_members) == len(states) * len(members), "one state_members row per state and element")
     for row, n in zip((r for r in state_nodes if r["kind"] == "case" and r["number"] == "1"), nodes):
@@ -146,7 +153,32 @@ def check_state_tables(folder, doc, where):
     for row in env_stations:
         for q in ("N", "V", "M"):
             expect(number(row[q + "_max"]) >= number(row[q + "_min"]), f"envelope station {q}")
+        # An empty concurrent force is the force's own bound, by the same combination.
+        for col, by in concurrent_columns(row):
+            if row[col] == "":
+                other = col[-1]
+                expect(by in (row[other + "_max_by"], row[other + "_min_by"]),
+                       f"envelope station {row['element']} x {row['x']}: {col} empty, not a bound of its combination")
     return problems
+
+
+def concurrent_columns(row):
+    """The concurrent-force columns of an envelope station row, each with the number of the
+    combination whose forces they are."""
+    for q, others in (("N", "VM"), ("M", "NV")):
+        for side in ("max", "min"):
+            for o in others:
+                yield f"{q}_{side}_{o}", row[f"{q}_{side}_by"]
+
+
+def concurrent_value(row, col):
+    """A concurrent force of an envelope station; an empty cell stands for the force's own
+    bound there: its largest value when that is by the same combination, else its smallest."""
+    if row[col] != "":
+        return number(row[col])
+    by, other = row[col[:5] + "_by"], col[-1]
+    side = "max" if row[other + "_max_by"] == by else "min"
+    return number(row[f"{other}_{side}"])
 
 
 def check_every_station(exe, path, doc, where):
@@ -162,12 +194,26 @@ def check_every_station(exe, path, doc, where):
             rows = list(csv.DictReader(f))
         with open(os.path.join(folder, "corvane_res_stations.csv"), newline="") as f:
             plain = list(csv.DictReader(f))
+        env_stations = []
+        if os.path.exists(os.path.join(folder, "corvane_res_envelope_stations.csv")):
+            with open(os.path.join(folder, "corvane_res_envelope_stations.csv"), newline="") as f:
+                env_stations = list(csv.DictReader(f))
     case1 = [r for r in rows if r["kind"] == "case" and r["number"] == "1"]
     if len(case1) != len(plain) or any(
             not same(number(a[k]), number(b[k])) for a, b in zip(case1, plain)
             for k in ("element", "x", "N", "V", "M", "deflection")):
         problems.append(f"{where}: case 1's stations differ from the stations table")
     at = {(r["kind"], int(r["number"]), int(r["element"]), float(r["x"])): r for r in rows}
+    # Every concurrent force of an envelope station is that of its combination's station
+    # (the first of two at a point load), to the bit.
+    first = {}
+    for r in rows:
+        first.setdefault((r["kind"], int(r["number"]), int(r["element"]), float(r["x"])), r)
+    for r in env_stations:
+        for col, by in concurrent_columns(r):
+            s = first[("combination", int(by), int(r["element"]), float(r["x"]))]
+            if not same(concurrent_value(r, col), number(s[col[-1]])):
+                problems.append(f"{where}: envelope {r['envelope']} element {r['element']} x {r['x']} {col}")
     for s in doc["load_states"]:
         if s["kind"] != "combination":
             continue

@@ -183,25 +183,44 @@ void check(Case& c, int threads, const char* what) {
   const Pivots want = plain_decompose(c.dense);
   expect_same_factors(c, got, want, what);
   if (::testing::Test::HasFatalFailure() || want.zero_row != 0 || want.nneg != 0) return;
-  std::vector<double> r(static_cast<std::size_t>(n));
   // Now and then a load that is -0, infinite, NaN or huge: the terms the profile leaves out
   // must still leave what the plain loops leave.
   const double odd[] = {-0.0, kInf, -kInf, kNaN, 1.0E300, -1.0E-300};
-  const bool odd_loads = c.uniform() < 0.5;
-  for (auto& v : r) {
-    const double u = c.uniform();
-    if (odd_loads && u < 0.03) {
-      v = odd[std::uniform_int_distribution<int>(0, 5)(c.rng)];
-    } else {
-      v = u < 0.3 ? 0.0 : 2.0 * c.uniform() - 1.0;
+  const auto loads = [&] {
+    std::vector<double> r(static_cast<std::size_t>(n));
+    const bool odd_loads = c.uniform() < 0.5;
+    for (auto& v : r) {
+      const double u = c.uniform();
+      if (odd_loads && u < 0.03) {
+        v = odd[std::uniform_int_distribution<int>(0, 5)(c.rng)];
+      } else {
+        v = u < 0.3 ? 0.0 : 2.0 * c.uniform() - 1.0;
+      }
     }
-  }
+    return r;
+  };
+  std::vector<double> r = loads();
   for (std::int64_t i = 1; i <= n; ++i) m.RHS(i) = r[i - 1];
   solve_profile(m);
   plain_solve(c.dense, r);
   for (std::int64_t i = 1; i <= n; ++i) {
     ASSERT_TRUE(same_bits(m.RHS(i), r[i - 1]))
         << what << " RHS(" << i << "): " << m.RHS(i) << " != " << r[i - 1];
+  }
+  // Several load vectors solved side by side, as the further load cases are: each one what
+  // the plain loops make of it alone.
+  std::vector<std::vector<double>> many, plain;
+  std::vector<double*> side_by_side;
+  for (int j = 0; j < 3; ++j) many.push_back(loads());
+  plain = many;
+  for (auto& v : many) side_by_side.push_back(v.data());
+  solve_profile_many(m, side_by_side);
+  for (std::size_t j = 0; j < many.size(); ++j) {
+    plain_solve(c.dense, plain[j]);
+    for (std::int64_t i = 1; i <= n; ++i) {
+      ASSERT_TRUE(same_bits(many[j][static_cast<std::size_t>(i - 1)], plain[j][static_cast<std::size_t>(i - 1)]))
+          << what << " vector " << j << " row " << i;
+    }
   }
 }
 

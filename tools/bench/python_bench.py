@@ -10,7 +10,8 @@
                                     solve, tables) against EXE --batch --results on the same input
 
 Pin it to cores to measure (taskset -c 3 python3 ..., taskset -c 0-7 for 8 threads); every
-figure is the fastest of --repeat runs (default 5). PYTHONPATH=build/python, or the package
+figure is the fastest of --repeat runs (default 5); --switch=S sets the interpreter's switch
+interval (sys.setswitchinterval), --input=FILE another model than the portal frame. PYTHONPATH=build/python, or the package
 installed.
 """
 import os
@@ -28,6 +29,12 @@ REPEAT = 5
 for a in list(sys.argv):
     if a.startswith("--repeat="):
         REPEAT = int(a.split("=", 1)[1])
+        sys.argv.remove(a)
+
+
+for a in list(sys.argv):
+    if a.startswith("--switch="):
+        sys.setswitchinterval(float(a.split("=", 1)[1]))  # the interpreter's, in seconds
         sys.argv.remove(a)
 
 

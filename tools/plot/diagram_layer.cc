@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <map>
 #include <utility>
 
@@ -48,7 +50,8 @@ std::string piece_colours(Diagram d, bool negative) {
 }  // namespace
 
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
-                 bool per_member, bool visible, LabelSpace& space) {
+                 bool per_member, bool visible, LabelSpace& space,
+                 std::vector<Label>* deferred) {
   const std::size_t k = static_cast<std::size_t>(index(d));
   const double scale = sc.diagram_scale[k];
   const Nodes nodes(res);
@@ -67,9 +70,11 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   out += "\" stroke-width=\"1\" stroke-linejoin=\"round\">\n";
   struct Candidate {
     double value;
-    int governing;  // the combination that gives it, 0 when the diagram is no envelope's
+    std::vector<int> governing;  // the combinations that give it, none when no envelope's
     P at;
     P away;  // the page direction from the member to the label
+    int node;  // the node of a value at a member end, else 0
+    P at_node;  // the outline's point there
   };
   std::vector<Candidate> candidates;
   // A truss's N is a band along each bar, cut at its joints.
@@ -189,6 +194,8 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
     auto add = [&](double v, double x) {
       if (std::fabs(v) <= tiny || shown(v, sc.size_of(d)) == 0.0) return;
       P on = point_at(outline, xs, x);
+      const P at_node = on;
+      const int node = x <= 1e-9 * e.length ? e.a : x >= (1.0 - 1e-9) * e.length ? e.b : 0;
       if (page_length > 60.0 && x <= 1e-9 * e.length) on = on + 14.0 * along;
       if (page_length > 60.0 && x >= (1.0 - 1e-9) * e.length) on = on - 14.0 * along;
       // The station of the value (a value the same all along is written in the middle).
@@ -197,7 +204,8 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
         if (by == 0 && value_of(e.stations[i], d) == v) by = e.governing[i];
         if (e.stations[i].x == x && value_of(e.stations[i], d) == v) by = e.governing[i];
       }
-      candidates.push_back({v, by, on, (v >= 0.0 ? 1.0 : -1.0) * n});
+      candidates.push_back({v, by == 0 ? std::vector<int>{} : std::vector<int>{by}, on,
+                            (v >= 0.0 ? 1.0 : -1.0) * n, node, at_node});
     };
     if (std::fabs(ex.min - ex.max) > 1e-6 * std::max(std::fabs(ex.max), std::fabs(ex.min))) {
       add(ex.max, ex.at_max);
@@ -209,14 +217,40 @@ void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram 
   flush(0);
   flush(1);
   out += "</g>\n";
+  // A value that the ends of two members share at their node is one value there: written
+  // once, at the node, with the combinations of both.
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    Candidate& c = candidates[i];
+    if (c.node == 0) continue;
+    for (std::size_t j = i + 1; j < candidates.size(); ++j) {
+      Candidate& o = candidates[j];
+      if (o.node != c.node || label_number(o.value) != label_number(c.value)) continue;
+      c.governing.insert(c.governing.end(), o.governing.begin(), o.governing.end());
+      const P away = c.away + o.away;
+      if (norm(away) > 1e-6) c.away = (1.0 / norm(away)) * away;
+      c.at = 0.5 * (c.at_node + o.at_node);
+      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(j));
+      --j;
+    }
+  }
   // The values, largest first, where they cover no other label.
   std::vector<Label> labels;
   for (const Candidate& c : candidates) {
     std::string text = label_number(c.value);
-    if (c.governing != 0) text += " (" + std::to_string(c.governing) + ")";
+    std::vector<int> by = c.governing;
+    std::sort(by.begin(), by.end());
+    by.erase(std::unique(by.begin(), by.end()), by.end());
+    for (std::size_t i = 0; i < by.size(); ++i) {
+      text += (i == 0 ? " (" : ", ") + std::to_string(by[i]) + (i + 1 == by.size() ? ")" : "");
+    }
     labels.push_back(beside(c.at, c.away, 4.0, text, std::fabs(c.value)));
     labels.back().push = 8.0 * c.away;  // further out where an arrow, a symbol or a label is
     if (two_colours && c.value < 0.0) labels.back().fill = kCompressionLine;
+  }
+  if (deferred != nullptr) {
+    deferred->insert(deferred->end(), labels.begin(), labels.end());
+    out += "</g>\n";
+    return;
   }
   out += "<g class=\"labels\" fill=\"";
   out += two_colours ? kTensionLine : kLine[k];

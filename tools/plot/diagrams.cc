@@ -2,8 +2,11 @@
 #include "plot/diagrams.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "plot/diagram_values.h"
+#include "plot/label_placement.h"
 
 #include "plot/picture_style.h"
 #include "plot/svg_elements.h"
@@ -12,8 +15,11 @@ namespace corvane::plot {
 
 std::string diagram_document(const Results& res, Diagram d) {
   const Scene sc = plan_scene(res, 960.0, 720.0, {d});
-  std::vector<std::string> legend = legend_lines(sc, res, {d});
-  // Another state than case 1 is named first; its loads are not drawn.
+  // Another state than case 1 draws no loads, and no deformed shape when its tables hold no
+  // displacements; it is named first.
+  const bool case_1 = res.state.empty();
+  std::vector<std::string> legend =
+      legend_lines(sc, res, {d}, false, {case_1 || sc.deformation > 0.0, case_1, true});
   if (!res.state.empty()) {
     legend.insert(legend.begin(), res.state + " of the run (its loads are not drawn)");
   }
@@ -74,7 +80,8 @@ std::string envelope_document(const Results& upper, const Results& lower, Diagra
     }
   }
   const Scene sc = plan_scene(both, 960.0, 720.0, {d});
-  std::vector<std::string> legend = legend_lines(sc, upper, {d});
+  // An envelope has no loads, displacements or reactions of its own: its legend names none.
+  std::vector<std::string> legend = legend_lines(sc, upper, {d}, false, {false, false, false});
   legend.insert(legend.begin(), upper.state + " of the run: the largest and the smallest " +
                                     diagram_letter(d) +
                                     " over its combinations, two outlines; beside each extreme "
@@ -94,17 +101,25 @@ std::string envelope_document(const Results& upper, const Results& lower, Diagra
   out += "\" font-family=\"sans-serif\">\n<title>corvane: ";
   out += diagram_letter(d);
   out += " diagram of " + upper.state + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  // Both outlines first, then the values of both in one label space over them, the larger
+  // first, so that no outline covers a value and no value covers another.
   LabelSpace space = shapes_taken(sc, upper);
   const bool per_member = upper.element_list.size() <= 10000;
   std::string high, low;
-  put_diagram(high, sc, upper, d, per_member, true, space);
-  put_diagram(low, sc, lower, d, per_member, true, space);
+  std::vector<Label> labels;
+  put_diagram(high, sc, upper, d, per_member, true, space, &labels);
+  put_diagram(low, sc, lower, d, per_member, true, space, &labels);
   // The two outlines are one diagram each: the smaller one's group takes an id of its own.
   const std::string id = std::string("id=\"diagram-") + diagram_letter(d) + "\"";
   const std::size_t at = low.find(id);
   if (at != std::string::npos) low.insert(at + id.size() - 1, "-min");
   out += high;
   out += low;
+  out += "<g id=\"envelope-labels\" fill=\"";
+  out += kLine[static_cast<std::size_t>(index(d))];
+  out += "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\" font-size=\"11\">\n";
+  place_labels(out, sc, std::move(labels), 2 * kMaxLabels, space);
+  out += "</g>\n";
   put_members(out, sc, upper, false);
   put_supports(out, sc, upper);
   out += "<g id=\"legend\" font-size=\"12.5\" fill=\"#1a1a1a\">\n";

@@ -184,6 +184,26 @@ void data_block(std::string& out, const Results& res, const Scene& sc, const std
   out += "\n}</script>\n";
 }
 
+/// The memo text and the counts of the model, each count in bold, its word after it:
+/// "<b>1</b> member".
+void page_counts(std::string& out, const Results& res) {
+  out += "<pre id=\"memo\">";
+  for (const std::string& l : res.memo) {
+    html_text(out, l);
+    out += '\n';
+  }
+  out += "</pre>\n<p id=\"counts\">";
+  html_text(out, res.family);
+  auto bold = [](long long n, std::string_view word) {
+    const std::string c = counted(n, word);
+    const std::size_t blank = c.find(' ');
+    return "<b>" + c.substr(0, blank) + "</b>" + c.substr(blank);
+  };
+  out += " model: " + bold(res.nodes, "node") + ", " + bold(res.elements, "member") + ", " +
+         bold(res.section_types, "section type") + ", " + bold(res.equations, "equation") +
+         "; units are those of the input.</p>\n";
+}
+
 }  // namespace
 
 std::string html_page(const Results& res, const std::string& states) {
@@ -206,22 +226,12 @@ std::string html_page(const Results& res, const std::string& states) {
     html_text(out, res.stop_text());
     out += ". Only what was computed before the stop is shown.</p>\n";
   }
-  out += "<pre id=\"memo\">";
-  for (const std::string& l : res.memo) {
-    html_text(out, l);
-    out += '\n';
+  if (!res.has_model) {
+    // No memo and no counts: there are none, not zero of each.
+    out += "<p id=\"counts\">No model: the run stopped before its model was complete.</p>\n";
+  } else {
+    page_counts(out, res);
   }
-  out += "</pre>\n<p id=\"counts\">";
-  html_text(out, res.family);
-  // Each count in bold, its word after it: "<b>1</b> member".
-  auto bold = [](long long n, std::string_view word) {
-    const std::string c = counted(n, word);
-    const std::size_t blank = c.find(' ');
-    return "<b>" + c.substr(0, blank) + "</b>" + c.substr(blank);
-  };
-  out += " model: " + bold(res.nodes, "node") + ", " + bold(res.elements, "member") + ", " +
-         bold(res.section_types, "section type") + ", " + bold(res.equations, "equation") +
-         "; units are those of the input.</p>\n";
   out += "</header>\n<main>\n<section id=\"view\">\n<div class=\"controls\">\n";
   for (Diagram d : kDiagrams) {
     const std::string l = diagram_letter(d);

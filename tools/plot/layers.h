@@ -5,12 +5,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plot/labels.h"
 #include "plot/results_file.h"
 #include "plot/scene.h"
 
 namespace corvane::plot {
+
+struct Label;
 
 /// A label space in which the arrows and outlines of the loads and reactions and the support
 /// symbols are taken: labels placed in it cover none of them.
@@ -28,7 +31,10 @@ void put_reactions(std::string& out, const Scene& sc, const Results& res, LabelS
 /// cover no other number (none for models of more than 400 nodes and members).
 void put_numbers(std::string& out, const Scene& sc, const Results& res, LabelSpace& space);
 void put_deformed(std::string& out, const Scene& sc, const Results& res, bool per_member);
+/// With `deferred` the diagram's values are not written but added to it, to be placed with
+/// those of another outline drawn after this one.
 void put_diagram(std::string& out, const Scene& sc, const Results& res, Diagram d,
-                 bool per_member, bool visible, LabelSpace& space);
+                 bool per_member, bool visible, LabelSpace& space,
+                 std::vector<Label>* deferred = nullptr);
 
 }  // namespace corvane::plot

@@ -8,7 +8,8 @@
 namespace corvane::plot {
 
 std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
-                                      const std::vector<Diagram>& shown, bool html) {
+                                      const std::vector<Diagram>& shown, bool html,
+                                      DrawnLayers drawn) {
   auto coloured = [html](const char* colour, const std::string& words, bool bold = false) {
     if (html) {
       return std::string("<span style=\"color:") + colour + (bold ? ";font-weight:bold" : "") +
@@ -47,41 +48,47 @@ std::vector<std::string> legend_lines(const Scene& sc, const Results& res,
   }
   lines.push_back("member axes: x from node A to node B, y is x turned by +90\u00b0; units "
                   "are those of the input");
-  std::string l = coloured(kDeformedColour, "deformed shape") + " (dashed): ";
-  if (sc.deformation > 0.0) {
-    // One rule for every picture, whatever SCGDEF the run had; on the page the words of the
-    // factor follow the magnification control.
-    const std::string factor = general(sc.deformation) + " times their size";
-    l += "displacements drawn ";
-    l += html ? "<span id=\"magnification-legend\">" + factor + "</span>" : factor;
+  if (drawn.deformed) {
+    std::string l = coloured(kDeformedColour, "deformed shape") + " (dashed): ";
+    if (sc.deformation > 0.0) {
+      // One rule for every picture, whatever SCGDEF the run had; on the page the words of the
+      // factor follow the magnification control.
+      const std::string factor = general(sc.deformation) + " times their size";
+      l += "displacements drawn ";
+      l += html ? "<span id=\"magnification-legend\">" + factor + "</span>" : factor;
+      lines.push_back(l);
+      l = "the rule: the largest displacement (" + label_number(sc.largest_displacement) +
+          ") drawn at most " + general(100.0 * kDeformedOfSize) +
+          "% of the model's size, by 1, 2 or 5 \u00d7 10\u207f, not by SCGDEF";
+    } else {
+      l += "no displacements in the results file";
+    }
     lines.push_back(l);
-    l = "the rule: the largest displacement (" + label_number(sc.largest_displacement) +
-        ") drawn at most " + general(100.0 * kDeformedOfSize) +
-        "% of the model's size, by 1, 2 or 5 \u00d7 10\u207f, not by SCGDEF";
-  } else {
-    l += "no displacements in the results file";
   }
-  lines.push_back(l);
-  std::string loads = coloured(kLoadColour, "loads") +
-                      ": nodal forces and moments as arrows with their size";
-  if (sc.load_scale > 0.0) {
-    loads += ", distributed loads as outlines (" + label_number(sc.load_depth) + " px = " +
-             label_number(sc.load_depth / sc.load_scale) + " per unit of length)";
+  if (drawn.loads) {
+    std::string loads = coloured(kLoadColour, "loads") +
+                        ": nodal forces and moments as arrows with their size";
+    if (sc.load_scale > 0.0) {
+      loads += ", distributed loads as outlines (" + label_number(sc.load_depth) + " px = " +
+               label_number(sc.load_depth / sc.load_scale) + " per unit of length)";
+    }
+    lines.push_back(loads);
+    if (!res.structure.member_loads.empty()) {
+      lines.push_back(coloured(kLoadColour, "loads along members") +
+                      ": point forces and moments as arrows at their point, partial loads as "
+                      "outlines over their length");
+    }
+    if (res.structure.self_weight) {
+      lines.push_back(coloured(kLoadColour, "self-weight") + " of every member (not drawn): " +
+                      "its weight per unit length times (" + general(res.structure.gx) + ", " +
+                      general(res.structure.gy) + ")");
+    }
   }
-  lines.push_back(loads);
-  if (!res.structure.member_loads.empty()) {
-    lines.push_back(coloured(kLoadColour, "loads along members") +
-                    ": point forces and moments as arrows at their point, partial loads as "
-                    "outlines over their length");
+  if (drawn.reactions) {
+    lines.push_back(coloured(kReactionColour, "reactions") +
+                    ": the forces and moments of the supports on the structure, drawn the way "
+                    "they act, with their size");
   }
-  if (res.structure.self_weight) {
-    lines.push_back(coloured(kLoadColour, "self-weight") + " of every member (not drawn): " +
-                    "its weight per unit length times (" + general(res.structure.gx) + ", " +
-                    general(res.structure.gy) + ")");
-  }
-  lines.push_back(coloured(kReactionColour, "reactions") +
-                  ": the forces and moments of the supports on the structure, drawn the way "
-                  "they act, with their size");
   if (res.stopped) {
     lines.push_back("the run stopped: only what was computed before the stop is drawn");
   }

@@ -10,6 +10,7 @@
 #include "io/process.h"
 #include "plot/json_reader.h"
 #include "plot/text.h"
+#include "plot/value_span.h"
 
 namespace corvane::plot {
 namespace {
@@ -369,6 +370,7 @@ void read_model(Reading& g) {
   // A run stopped before the (SYSTEM) section was complete has no model.
   if (r.null()) return;
   g.model = true;
+  res.has_model = true;
   r.object([&](std::string_view key) {
     if (key == "family") {
       res.family = r.string();
@@ -440,28 +442,11 @@ std::string shortest(double v) {
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-/// The range of one kind of number over the file, with the places of its two ends.
-struct Span {
-  const char* what;  // "the X coordinates"
-  double lo = std::numeric_limits<double>::infinity();
-  double hi = -std::numeric_limits<double>::infinity();
-  std::size_t lo_at = 0, hi_at = 0;
-
-  void add(double v, std::size_t at) {
-    if (v < lo) {
-      lo = v;
-      lo_at = at;
-    }
-    if (v > hi) {
-      hi = v;
-      hi_at = at;
-    }
-  }
-  /// Refuses a range whose extent overflows: no scale can draw it.
+/// The range of one kind of number over the file, refused at the later of its two ends'
+/// places when its extent overflows.
+struct Span : ValueSpan<std::size_t> {
   void check(const JsonReader& r) const {
-    if (!(lo <= hi) || std::isfinite(hi - lo)) return;
-    r.fail_at(std::max(lo_at, hi_at), std::string(what) + " range from " + shortest(lo) +
-                                          " to " + shortest(hi) + ": their extent is not finite");
+    if (!finite()) r.fail_at(place(), why());
   }
 };
 

@@ -148,6 +148,8 @@ struct Results {
   /// The first line holding a number that is not finite (null, or "finite": false); 0 when
   /// every number is finite.
   int not_finite_line = 0;
+  /// False when the run stopped before its model was complete ("model": null): no counts.
+  bool has_model = false;
   std::string family;  // "B2D_LIN" or "T2D_LIN"
   int nodes = 0, elements = 0, section_types = 0, equations = 0;
   std::vector<std::string> memo;

@@ -82,8 +82,12 @@ int run_results(Platform& io, const Request& request, const StateChoice& state) 
     if (request.html) {
       files.add(kPageFile, html_page(res, page_states(io, res)));
       done += "corvane-plot: wrote " + shown_path(io.path(kPageFile)) + " (results page of " +
-              counted(static_cast<long long>(res.node_list.size()), "node") + " and " +
-              counted(static_cast<long long>(res.element_list.size()), "member") + ")\n";
+              (res.has_model ? counted(static_cast<long long>(res.node_list.size()), "node") +
+                                   " and " +
+                                   counted(static_cast<long long>(res.element_list.size()),
+                                           "member")
+                             : std::string("a run stopped before its model was complete")) +
+              ")\n";
     }
     files.commit();
     io.console_write(done);

@@ -10,6 +10,7 @@
 
 #include "plot/folder.h"
 #include "plot/plot_error.h"
+#include "plot/value_span.h"
 
 namespace corvane::plot {
 
@@ -135,6 +136,27 @@ int entry_index(const std::map<int, std::size_t>& map, int key, int line, const 
   return key;
 }
 
+/// The range of one kind of number in a table's rows, refused at the later of its two ends'
+/// lines when its extent overflows: no scale draws it, as in the results file.
+struct Span : ValueSpan<int> {
+  void check(const char* name) const {
+    if (finite()) return;
+    throw PlotError{std::string(name) + ", line " + std::to_string(place()) + ": " + why(),
+                    place()};
+  }
+};
+
+/// A station's x within its member (round-off of x = L·i/(n − 1) let by), refused at its line.
+void on_member(double x, const ElementResult& e, int line, const char* name) {
+  if (x >= -1e-9 * e.length && x <= e.length + 1e-9 * e.length) return;
+  char c[32];
+  const std::string shown(c, std::to_chars(c, c + sizeof c, x).ptr);
+  throw PlotError{std::string(name) + ", line " + std::to_string(line) + ": x = " + shown +
+                      " is no place along element " + std::to_string(e.element) +
+                      " (0 to its length)",
+                  line};
+}
+
 }  // namespace
 
 void take_state(Platform& io, const StateChoice& state, Results& res) {
@@ -145,6 +167,7 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
   std::map<int, ElementResult*> element;
   for (ElementResult& e : res.element_list) element[e.element] = &e;
   for (ElementResult& e : res.element_list) e.stations.clear();
+  Span N{"the axial forces"}, V{"the shear forces"}, M{"the moments"}, w{"the deflections"};
   for (const auto& row : stations.rows) {
     ElementResult& e = entry(element, whole(stations, row, "element", kStateStations, res.elements),
                              row.first, kStateStations, "element");
@@ -165,19 +188,17 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
                           " are not in increasing x",
                       row.first};
     }
-    // A place along the member, a round-off of its length let by (x = L·i/(n − 1)).
-    if (s.x < -1e-9 * e.length || s.x > e.length + 1e-9 * e.length) {
-      char x[32];
-      const std::string shown(x, std::to_chars(x, x + sizeof x, s.x).ptr);
-      throw PlotError{std::string(kStateStations) + ", line " + std::to_string(row.first) +
-                          ": x = " + shown + " is no place along element " +
-                          std::to_string(e.element) + " (0 to its length)",
-                      row.first};
-    }
+    on_member(s.x, e, row.first, kStateStations);
+    N.add(s.N, row.first);
+    V.add(s.V, row.first);
+    M.add(s.M, row.first);
+    w.add(s.deflection, row.first);
     e.stations.push_back(s);
   }
+  for (const Span* span : {&N, &V, &M, &w}) span->check(kStateStations);
   static const char* const ends[] = {"global_fx_a", "global_fy_a", "global_mz_a",
                                      "global_fx_b", "global_fy_b", "global_mz_b"};
+  Span forces{"the end forces"};
   for (const auto& row : members.rows) {
     ElementResult& e = entry(element, whole(members, row, "element", kStateMembers, res.elements),
                              row.first, kStateMembers, "element");
@@ -185,12 +206,15 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
     for (const char* k : ends) {
       const double v = value(members, row, k, kStateMembers);
       if (!std::isnan(v)) g.push_back(v);  // a truss has no moments
+      if (!std::isnan(v)) forces.add(v, row.first);
     }
     e.end_forces_global = g;
     e.has_extremes = false;  // the state's extremes are those of its stations
   }
+  forces.check(kStateMembers);
   std::map<int, NodeResult*> node;
   for (NodeResult& n : res.node_list) node[n.node] = &n;
+  Span u{"the displacements"}, rz{"the rotations"}, reacts{"the reactions"};
   static const char* const slots[] = {"ux", "uy", "rz"};
   static const char* const reactions[] = {"reaction_fx", "reaction_fy", "reaction_mz"};
   for (const auto& row : nodes.rows) {
@@ -201,8 +225,11 @@ void take_state(Platform& io, const StateChoice& state, Results& res) {
       const double r = value(nodes, row, reactions[k], kStateNodes);
       n.displacement[static_cast<std::size_t>(k)] = std::isnan(d) ? std::optional<double>() : d;
       n.reaction[static_cast<std::size_t>(k)] = std::isnan(r) ? std::optional<double>() : r;
+      if (!std::isnan(d)) (k < 2 ? u : rz).add(d, row.first);
+      if (!std::isnan(r)) reacts.add(r, row.first);
     }
   }
+  for (const Span* span : {&u, &rz, &reacts}) span->check(kStateNodes);
   // The loads of the file are case 1's.
   for (ElementResult& e : res.element_list) e.load = ElementLoad{};
   res.nodal_loads.clear();
@@ -277,15 +304,27 @@ std::string page_states(Platform& io, const Results& res) {
     const Table tn = read_rows(nodes_text, kStateNodes, "kind", st.kind, std::to_string(st.number));
     const Table tm = read_rows(members_text, kStateMembers, "kind", st.kind, std::to_string(st.number));
     std::vector<double> node_values(nn * 6, std::nan("")), f(ne * 6, std::nan("")), ext(ne * 16, std::nan(""));
+    // Each state's numbers are checked as the results file's are: every kind to one scale.
+    Span u{"the displacements"}, rz{"the rotations"}, reacts{"the reactions"};
     for (const auto& row : tn.rows) {
       const std::size_t i = node_at.at(entry_index(node_at, whole(tn, row, "node", kStateNodes, res.nodes), row.first, kStateNodes, "node"));
-      for (int k = 0; k < 6; ++k) node_values[i * 6 + static_cast<std::size_t>(k)] = value(tn, row, slots[k], kStateNodes);
+      for (int k = 0; k < 6; ++k) {
+        const double v = value(tn, row, slots[k], kStateNodes);
+        node_values[i * 6 + static_cast<std::size_t>(k)] = v;
+        if (!std::isnan(v)) (k < 2 ? u : k == 2 ? rz : reacts).add(v, row.first);
+      }
     }
+    for (const Span* span : {&u, &rz, &reacts}) span->check(kStateNodes);
+    Span forces{"the end forces"}, spans[4] = {{"the axial forces"}, {"the shear forces"},
+                                                {"the moments"}, {"the deflections"}};
     for (const auto& row : tm.rows) {
       const std::size_t i = element_at.at(entry_index(element_at, whole(tm, row, "element", kStateMembers, res.elements), row.first, kStateMembers, "element"));
       const ElementResult& e = res.element_list[i];
       double g[6];
-      for (int k = 0; k < 6; ++k) g[k] = value(tm, row, ends[k], kStateMembers);
+      for (int k = 0; k < 6; ++k) {
+        g[k] = value(tm, row, ends[k], kStateMembers);
+        if (!std::isnan(g[k])) forces.add(g[k], row.first);
+      }
       // In member axes, as the page's table gives them.
       for (int end = 0; end < 2; ++end) {
         const double fx = g[3 * end], fy = g[3 * end + 1];
@@ -295,9 +334,17 @@ std::string page_states(Platform& io, const Results& res) {
       }
       for (int q = 0; q < 4; ++q) {
         ext[i * 16 + 4 * static_cast<std::size_t>(q)] = value(tm, row, (std::string(extremes[q]) + "_max").c_str(), kStateMembers);
-        ext[i * 16 + 4 * static_cast<std::size_t>(q) + 2] = value(tm, row, (std::string(extremes[q]) + "_min").c_str(), kStateMembers);
+        const double lo = value(tm, row, (std::string(extremes[q]) + "_min").c_str(), kStateMembers);
+        // A quantity constant along the member is given once, as its largest value.
+        ext[i * 16 + 4 * static_cast<std::size_t>(q) + 2] = std::isnan(lo) ? ext[i * 16 + 4 * static_cast<std::size_t>(q)] : lo;
+        for (int m = 0; m < 3; m += 2) {
+          const double v = ext[i * 16 + 4 * static_cast<std::size_t>(q) + static_cast<std::size_t>(m)];
+          if (!std::isnan(v)) spans[q].add(v, row.first);
+        }
       }
     }
+    forces.check(kStateMembers);
+    for (const Span& span : spans) span.check(kStateMembers);
     out += first ? "{\"name\":\"" : ",\n{\"name\":\"";
     first = false;
     out += st.name() + "\"";
@@ -326,6 +373,9 @@ std::string page_states(Platform& io, const Results& res) {
       const std::string key = std::to_string(number);
       const Table tm = read_rows(env_members_text, "corvane_res_envelope_members.csv", "envelope", key, "");
       std::vector<double> ext(ne * 16, std::nan("")), by(ne * 8, std::nan(""));
+      Span spans[4] = {{"the axial forces"}, {"the shear forces"}, {"the moments"},
+                       {"the deflections"}};
+      Span at{"the places along the members"};
       for (const auto& row : tm.rows) {
         const std::size_t i = element_at.at(entry_index(element_at, whole(tm, row, "element", "corvane_res_envelope_members.csv", res.elements), row.first, "corvane_res_envelope_members.csv", "element"));
         for (int q = 0; q < 4; ++q) {
@@ -337,8 +387,13 @@ std::string page_states(Platform& io, const Results& res) {
           ext[o + 3] = value(tm, row, (x + "_min_at").c_str(), "corvane_res_envelope_members.csv");
           by[i * 8 + 2 * static_cast<std::size_t>(q)] = value(tm, row, (x + "_max_by").c_str(), "corvane_res_envelope_members.csv");
           by[i * 8 + 2 * static_cast<std::size_t>(q) + 1] = value(tm, row, (x + "_min_by").c_str(), "corvane_res_envelope_members.csv");
+          for (std::size_t m = 0; m < 4; ++m) {
+            if (!std::isnan(ext[o + m])) (m % 2 == 0 ? spans[q] : at).add(ext[o + m], row.first);
+          }
         }
       }
+      for (const Span& span : spans) span.check("corvane_res_envelope_members.csv");
+      at.check("corvane_res_envelope_members.csv");
       out += first ? "{\"name\":\"" : ",\n{\"name\":\"";
       first = false;
       out += "envelope " + key + "\",\"envelope\":true";
@@ -387,6 +442,7 @@ void take_envelope(Platform& io, int number, Diagram d, const Results& res, Resu
   for (ElementResult& e : upper.element_list) up[e.element] = &e;
   for (ElementResult& e : lower.element_list) low[e.element] = &e;
   const std::string max = q + "_max", min = q + "_min", max_by = q + "_max_by", min_by = q + "_min_by";
+  Span bounds{d == Diagram::N ? "the axial forces" : d == Diagram::V ? "the shear forces" : "the moments"};
   for (const auto& row : t.rows) {
     const int element = whole(t, row, "element", kEnvelopeStations, res.elements);
     ElementResult& a = entry(up, element, row.first, kEnvelopeStations, "element");
@@ -407,6 +463,9 @@ void take_envelope(Platform& io, int number, Diagram d, const Results& res, Resu
                           " are not in increasing x",
                       row.first};
     }
+    on_member(s.x, a, row.first, kEnvelopeStations);
+    bounds.add(hi, row.first);
+    bounds.add(lo, row.first);
     (d == Diagram::N ? s.N : d == Diagram::V ? s.V : s.M) = hi;
     (d == Diagram::N ? r.N : d == Diagram::V ? r.V : r.M) = lo;
     a.stations.push_back(s);
@@ -414,6 +473,7 @@ void take_envelope(Platform& io, int number, Diagram d, const Results& res, Resu
     a.governing.push_back(whole(t, row, max_by.c_str(), kEnvelopeStations, 1 << 30));
     b.governing.push_back(whole(t, row, min_by.c_str(), kEnvelopeStations, 1 << 30));
   }
+  bounds.check(kEnvelopeStations);
 }
 
 }  // namespace corvane::plot

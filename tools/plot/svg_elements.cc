@@ -46,11 +46,10 @@ void text(std::string& out, P at, const std::string& body, const char* anchor, c
   out += "\" y=\"";
   num(out, at.y);
   out += "\"";
-  if (anchor[0] != 'm') {
-    out += " text-anchor=\"";
-    out += anchor;
-    out += '"';
-  }
+  // Always written: the default of SVG is "start", and a label's box is taken about its anchor.
+  out += " text-anchor=\"";
+  out += anchor;
+  out += '"';
   if (fill != nullptr) {
     out += " fill=\"";
     out += fill;

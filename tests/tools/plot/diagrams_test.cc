@@ -389,7 +389,8 @@ TEST(PlotDiagram, LabelsOfAManyMemberFrameNeverOverlapAndAreFew) {
   EXPECT_EQ("", xml_complaint(doc));
   const std::size_t g = doc.find("<g class=\"labels\"", doc.find("<g id=\"diagram-M\""));
   const std::string labels = doc.substr(g, doc.find("</g>", g) - g);
-  static const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">([^<]*)</text>");
+  static const std::regex text(
+      "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"middle\">([^<]*)</text>");
   struct Box {
     double x0, y0, x1, y1;
   };

@@ -103,10 +103,6 @@ std::vector<std::vector<Point>> polylines(const std::string& d) {
   return out;
 }
 
-struct Box {
-  double x0, y0, x1, y1;
-};
-
 /// Whether the segment from p to q passes through the inside of the box (Liang and Barsky).
 bool crosses(Point p, Point q, const Box& b) {
   double t0 = 0.0, t1 = 1.0;
@@ -138,25 +134,6 @@ std::vector<std::pair<std::string, std::string>> groups(const std::string& doc,
     const std::size_t open = doc.find('>', p);
     const std::size_t close = doc.find("</g>", open);
     out.push_back({doc.substr(p, open - p), doc.substr(open + 1, close - open - 1)});
-  }
-  return out;
-}
-
-/// The boxes of the glyphs of every label and number: about 0.55 em a character, from the
-/// cap height above the baseline to a little below it.
-std::vector<std::pair<Box, std::string>> label_boxes(const std::string& doc) {
-  std::vector<std::pair<Box, std::string>> out;
-  static const std::regex text(
-      "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"( text-anchor=\"(\\w+)\")?( fill=\"[^\"]*\")?>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), text); it != std::sregex_iterator();
-       ++it) {
-    const std::string body = (*it)[6];
-    if (body.size() > 24) continue;  // the legend's lines
-    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
-    const double w = 0.55 * 11.0 * static_cast<double>(body.size());
-    const std::string anchor = (*it)[4].matched ? (*it)[4].str() : "middle";
-    const double x0 = anchor == "start" ? x : anchor == "end" ? x - w : x - w / 2.0;
-    out.push_back({{x0, y - 8.0, x0 + w, y + 1.0}, body});
   }
   return out;
 }
@@ -629,6 +606,11 @@ TEST(PlotPictures, AStoppedRunsPageNamesThePlainReason) {
   const std::string page = plot::html_page(res);
   EXPECT_NE(std::string::npos, page.find("The run stopped: " + plot::xml_escaped(res.stop_reason) + "."));
   EXPECT_EQ(std::string::npos, page.find("error! zero pivot"));
+  // Stopped after its model was read: the page still counts the model's nodes.
+  ASSERT_FALSE(res.node_list.empty());
+  EXPECT_NE(std::string::npos,
+            page.find("model: <b>" + std::to_string(res.node_list.size()) + "</b> nodes"));
+  EXPECT_EQ(std::string::npos, page.find("No model"));
 }
 
 }  // namespace

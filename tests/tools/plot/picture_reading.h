@@ -23,6 +23,30 @@ namespace corvane::testing {
 using plot::Diagram;
 using plot::Results;
 
+/// A box of the page: left, top, right, bottom.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+/// The boxes of the glyphs of every label and number: about 0.55 em a character, from the
+/// cap height above the baseline to a little below it.
+inline std::vector<std::pair<Box, std::string>> label_boxes(const std::string& doc) {
+  std::vector<std::pair<Box, std::string>> out;
+  static const std::regex text(
+      "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"( text-anchor=\"(\\w+)\")?( fill=\"[^\"]*\")?>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), text); it != std::sregex_iterator();
+       ++it) {
+    const std::string body = (*it)[6];
+    if (body.size() > 24) continue;  // the legend's lines
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    const double w = 0.55 * 11.0 * static_cast<double>(body.size());
+    const std::string anchor = (*it)[4].matched ? (*it)[4].str() : "start";  // SVG's default
+    const double x0 = anchor == "start" ? x : anchor == "end" ? x - w : x - w / 2.0;
+    out.push_back({{x0, y - 8.0, x0 + w, y + 1.0}, body});
+  }
+  return out;
+}
+
 inline Results beam() {
   return plot::parse_results(
       read_file(std::string(CORVANE_PLOT_FIXTURES) + "/simple_beam_res.json"), "b.json");

@@ -187,9 +187,18 @@ TEST(PlotResultsRun, RealRunsThatStoppedEarlyOrAreNotFinite) {
       ASSERT_NE(std::string::npos, res.stop_reason.find("ELE_LIB")) << res.stop_reason;
       EXPECT_EQ(0, page.status) << page.err;
       EXPECT_EQ("", page.err);
-      EXPECT_NE(std::string::npos, dir.read("corvane_res.html")
-                                       .find("The run stopped: " +
-                                             plot::xml_escaped(res.stop_reason) + "."));
+      EXPECT_EQ("corvane-plot: wrote corvane_res.html (results page of a run stopped before its "
+                "model was complete)\n",
+                page.out);
+      const std::string html = dir.read("corvane_res.html");
+      EXPECT_NE(std::string::npos,
+                html.find("The run stopped: " + plot::xml_escaped(res.stop_reason) + "."));
+      // No counts of a model it never had: none of "0 nodes", and no empty memo.
+      EXPECT_NE(std::string::npos,
+                html.find("<p id=\"counts\">No model: the run stopped before its model was "
+                          "complete.</p>"));
+      EXPECT_EQ(std::string::npos, html.find(" model: <b>")) << html.substr(0, 3000);
+      EXPECT_EQ(std::string::npos, html.find("id=\"memo\""));
       EXPECT_EQ("corvane-plot: corvane_res.json has no internal forces to draw (the run "
                 "stopped: " + res.stop_reason + ")\n",
                 m.err);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_reading.h"
 #include "run_executable.h"
 #include "test_support.h"
 
@@ -55,8 +56,8 @@ TEST(PlotStates, ACaseAndACombinationAreDrawnWithTheirOwnValues) {
 
 // The envelope of the three patterns: its largest and smallest M as two outlines, each
 // extreme with its governing combination. By hand: −29.7·64/8 = −237.6 over the middle support
-// with the live load on both spans (1), −183.6 with it on one span (2, the first listed of
-// the two equal ones); at the grid station x = 3.2 m of span 1, nearest the peak at 3.227 m,
+// with the live load on both spans (1), −183.6 with it on either span alone (2 and 3, mirror
+// images of each other); at the grid station x = 3.2 m of span 1, nearest the peak at 3.227 m,
 // 95.85·3.2 − 29.7·3.2²/2 = 154.656 with the live load on span 1 (2), in span 2 mirrored (3).
 // V at the left end: 95.85 (2) the largest, 41.85 (3) the smallest.
 TEST(PlotStates, AnEnvelopeIsItsTwoOutlinesWithTheGoverningCombinations) {
@@ -70,11 +71,91 @@ TEST(PlotStates, AnEnvelopeIsItsTwoOutlinesWithTheGoverningCombinations) {
   EXPECT_NE(std::string::npos, m.find("<title>corvane: M diagram of envelope 4</title>"));
   EXPECT_NE(std::string::npos, m.find("id=\"diagram-M\""));
   EXPECT_NE(std::string::npos, m.find("id=\"diagram-M-min\""));
-  for (const char* l : {">-237.6 (1)<", ">-183.6 (2)<", ">154.7 (2)<", ">154.7 (3)<"}) {
+  for (const char* l : {">-237.6 (1)<", ">-183.6 (2, 3)<", ">154.7 (2)<", ">154.7 (3)<"}) {
     EXPECT_NE(std::string::npos, m.find(l)) << l;
   }
   const std::string v = dir.read("corvane_plot_V_combination_4.svg");
   for (const char* l : {">95.85 (2)<", ">41.85 (3)<"}) EXPECT_NE(std::string::npos, v.find(l)) << l;
+}
+
+// What a state's picture writes: a legend line for each layer it draws and none for one it
+// does not (a state has no loads of its own drawn, an envelope no displacements or reactions
+// either); labels whose boxes do not overlap; and a value that two members share at their node
+// once. By hand: the support moment of case 2 is −36 at the middle node in both members; of
+// combination 2 −183.6; in envelope 4 −237.6 (1) and −183.6, which combinations 2 and 3 give
+// alike, the mirror images of each other.
+TEST(PlotStates, AStatePictureLegendsItsLayersAndWritesEachValueOnceClearOfTheOthers) {
+  TempDir dir;
+  dir.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, dir.path()).status);
+  struct Picture {
+    std::vector<std::string> args;
+    std::string file;
+    std::vector<std::string> once;  // labels written exactly once
+  };
+  const std::vector<Picture> pictures = {
+      {{"--diagram", "M", "--case", "2"}, "corvane_plot_M_case_2.svg", {">-36.00<"}},
+      {{"--diagram", "M", "--combination", "2"}, "corvane_plot_M_combination_2.svg", {">-183.6<"}},
+      {{"--diagram", "M", "--combination", "4"}, "corvane_plot_M_combination_4.svg",
+       {">-237.6 (1)<", ">-183.6 (2, 3)<", ">154.7 (2)<", ">154.7 (3)<"}},
+      {{"--diagram", "V", "--combination", "4"}, "corvane_plot_V_combination_4.svg",
+       {">95.85 (2)<", ">41.85 (3)<"}},
+  };
+  struct Layer {
+    std::string legend;              // the coloured words of its legend line
+    std::vector<std::string> marks;  // what the picture draws of it
+  };
+  const std::vector<Layer> layers = {
+      {">deformed shape</tspan>", {"id=\"deformed\""}},
+      {">loads</tspan>", {"class=\"nodal-load\"", "class=\"distributed\""}},
+      {">reactions</tspan>", {"class=\"reaction\""}},
+  };
+  for (const Picture& p : pictures) {
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, p.args, dir.path());
+    ASSERT_EQ(0, plot.status) << plot.err;
+    const std::string svg = dir.read(p.file);
+    const std::size_t at = svg.find("<g id=\"legend\"");
+    ASSERT_NE(std::string::npos, at) << p.file;
+    const std::string picture = svg.substr(0, at), legend = svg.substr(at);
+    EXPECT_NE(std::string::npos, legend.find(" font-weight=\"bold\">" + p.args[1] + "</tspan>"))
+        << p.file;
+    for (const Layer& l : layers) {
+      bool drawn = false;
+      for (const std::string& m : l.marks) drawn = drawn || picture.find(m) != std::string::npos;
+      EXPECT_EQ(drawn, legend.find(l.legend) != std::string::npos) << p.file << " " << l.legend;
+    }
+    for (const std::string& o : p.once) {
+      std::size_t n = 0;
+      for (std::size_t k = picture.find(o); k != std::string::npos; k = picture.find(o, k + 1)) ++n;
+      EXPECT_EQ(1u, n) << p.file << " " << o;
+    }
+    const auto boxes = label_boxes(picture);
+    EXPECT_GE(boxes.size(), p.once.size()) << p.file;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& a = boxes[i].first;
+        const Box& b = boxes[j].first;
+        EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+            << p.file << ": " << boxes[i].second << " over " << boxes[j].second;
+      }
+    }
+  }
+  // Case 2's deformed shape is that of its loads drawn as case 1 of a run of their own.
+  TempDir single;
+  std::string input = pattern_loads();
+  const std::size_t load = input.find("\n(LOAD)\n") + 1, quit = input.find("\n(QUIT)") + 1;
+  input = input.substr(0, load) + "(LOAD)\nELE= 1 GBL : 0.0 -9.0 0.0 -9.0\nEND\n" + input.substr(quit);
+  single.write("corvane_inp.txt", input);
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--results"}, single.path()).status);
+  ASSERT_EQ(0, run_executable(CORVANE_PLOT_EXE, {"--diagram", "M"}, single.path()).status);
+  auto group = [](const std::string& svg, const std::string& id) {
+    const std::size_t at = svg.find("<g id=\"" + id + "\"");
+    return at == std::string::npos ? std::string() : svg.substr(at, svg.find("</g>", at) - at);
+  };
+  const std::string alone = single.read("corvane_plot_M.svg");
+  const std::string state = dir.read("corvane_plot_M_case_2.svg");
+  EXPECT_NE(std::string::npos, group(alone, "deformed").find("<path d=\"M"));
+  EXPECT_EQ(group(alone, "deformed"), group(state, "deformed"));
 }
 
 TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
@@ -152,6 +233,100 @@ TEST(PlotStates, WhatCannotBeDrawnIsRefused) {
                   b.why + "\n",
               plot.err);
     EXPECT_FALSE(all.exists("corvane_plot_M_case_2.svg"));
+  }
+}
+
+// Sets column `column` of the first two rows of `table` that begin with `prefix` to `first`
+// and `second` (the second row's value is "" to leave it); returns the line of the last row
+// changed.
+int set_rows(std::string& table, const std::string& prefix, const std::string& column,
+             const std::string& first, const std::string& second) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < table.size();) {
+    const std::size_t end = table.find('\n', at);
+    lines.push_back(table.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t col = 0;
+  for (std::size_t at = 0, k = 0; at <= lines[0].size(); ++k) {
+    const std::size_t end = std::min(lines[0].find(',', at), lines[0].size());
+    if (lines[0].substr(at, end - at) == column) col = k;
+    at = end + 1;
+  }
+  int changed = 0, last = 0;
+  for (std::size_t i = 1; i < lines.size() && changed < (second.empty() ? 1 : 2); ++i) {
+    if (lines[i].rfind(prefix, 0) != 0) continue;
+    std::vector<std::string> f(1);
+    for (char c : lines[i]) {
+      if (c == ',') f.emplace_back();
+      else f.back().push_back(c);
+    }
+    f.at(col) = changed++ == 0 ? first : second;
+    lines[i].clear();
+    for (std::size_t k = 0; k < f.size(); ++k) lines[i] += (k ? "," : "") + f[k];
+    last = static_cast<int>(i) + 1;
+  }
+  table.clear();
+  for (const std::string& l : lines) table += l + "\n";
+  return last;
+}
+
+TEST(PlotStates, TablesWhoseNumbersNoScaleDrawsAreRefusedAtTheirLine) {
+  // The tables are checked as the results file is: each kind of number of a state spans a
+  // finite range (two ends at ±1.7e308 span more than a double holds), and every station
+  // lies on its member.
+  TempDir all;
+  all.write("corvane_inp.txt", pattern_loads());
+  ASSERT_EQ(0, run_executable(CORVANE_EXE, {"--batch", "--all-states"}, all.path()).status);
+  const std::string wide = "range from -1.7e+308 to 1.7e+308: their extent is not finite";
+  struct Broken {
+    std::string file, prefix, column, first, second;
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const std::vector<std::string> case2 = {"--diagram", "M", "--case", "2"};
+  const std::vector<std::string> envelope = {"--diagram", "M", "--combination", "4"};
+  const std::vector<std::string> page = {"--html"};
+  const std::vector<Broken> broken = {
+      {"corvane_res_state_stations.csv", "case,2,", "M", "1.7e308", "-1.7e308", case2,
+       "the moments " + wide},
+      {"corvane_res_state_stations.csv", "case,2,", "deflection", "-1.7e308", "1.7e308", case2,
+       "the deflections " + wide},
+      {"corvane_res_state_members.csv", "case,2,", "global_fy_a", "1.7e308", "-1.7e308", case2,
+       "the end forces " + wide},
+      {"corvane_res_state_nodes.csv", "case,2,", "uy", "1.7e308", "-1.7e308", case2,
+       "the displacements " + wide},
+      {"corvane_res_state_nodes.csv", "case,2,", "reaction_fy", "1.7e308", "-1.7e308", case2,
+       "the reactions " + wide},
+      {"corvane_res_envelope_stations.csv", "4,", "M_max", "1.7e308", "-1.7e308", envelope,
+       "the moments " + wide},
+      {"corvane_res_envelope_stations.csv", "4,", "x", "1e300", "", envelope,
+       "x = 1e+300 is no place along element 1 (0 to its length)"},
+      {"corvane_res_state_members.csv", "case,3,", "N_max", "1.7e308", "-1.7e308", page,
+       "the axial forces " + wide},
+      {"corvane_res_envelope_members.csv", "4,", "M_min", "1.7e308", "-1.7e308", page,
+       "the moments " + wide},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.file + " " + b.column);
+    const std::string kept = all.read(b.file);
+    std::string table = kept;
+    const int line = set_rows(table, b.prefix, b.column, b.first, b.second);
+    all.write(b.file, table);
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, b.args, all.path());
+    EXPECT_EQ(1, plot.status);
+    EXPECT_EQ("corvane-plot: " + b.file + ", line " + std::to_string(line) + ": " + b.why + "\n",
+              plot.err);
+    all.write(b.file, kept);
+    for (const char* n : {"corvane_plot_M_case_2.svg", "corvane_plot_M_combination_4.svg",
+                          "corvane_res.html"}) {
+      EXPECT_FALSE(all.exists(n)) << n;
+    }
+  }
+  // The tables as corvane wrote them draw every one of those.
+  for (const auto& args : {case2, envelope, page}) {
+    const ExeResult plot = run_executable(CORVANE_PLOT_EXE, args, all.path());
+    EXPECT_EQ(0, plot.status) << plot.err;
   }
 }
 
