@@ -6,7 +6,9 @@
 // they met, which is reported here, in one place.
 #include "solver/ldlt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,12 +83,63 @@ void report_pivots(Session& s, const Pivots& p, int& nneg) {
   negative_pivots(s, nneg);
 }
 
+// Whether the model has a member end released.
+bool has_releases(const Model& m) {
+  for (const Releases& r : m.RELEASES) {
+    if (r.any()) return true;
+  }
+  return false;
+}
+
+// Releases at several members can free a motion that no single member or node shows. Its
+// pivot holds only what the rounding of the turned, condensed member matrices left, which
+// the elimination may have magnified above the working-precision test. The row whose pivot
+// is smallest against its diagonal is tested by its null vector: the motion is free when K
+// takes it with no more force than the rounding of forming K (each entry a dozen operations),
+// of the decomposition (one per entry of the longest column) and of the product itself (as
+// many) can leave. A sound structure's smallest pivot leaves a residual of about its
+// pivot's share of the diagonal, many orders above that bound. The stop names the row's
+// equation, which moves in the motion.
+void free_motion(Session& s, const std::vector<double>& assembled) {
+  Model& m = s.m;
+  std::int64_t row = 0, longest = 0;
+  double least = 0.0;
+  for (std::int64_t i = 1; i <= m.NDOFS; ++i) {
+    const double k = assembled[static_cast<std::size_t>(m.LSKYCOL(i) - 1)];
+    const double ratio = std::fabs(m.SYSK(m.LSKYCOL(i))) / std::fabs(k);
+    if (row == 0 || ratio < least) {
+      row = i;
+      least = ratio;
+    }
+    longest = std::max(longest, i + 1 - column_top(m, i));
+  }
+  if (row == 0) return;
+  const double bound = static_cast<double>(12 + 2 * longest) * std::numeric_limits<double>::epsilon();
+  if (!(null_vector_residual(m, assembled, row) <= bound)) return;
+  const std::int64_t i = equation_at(m, row);
+  s.con.list({i, "error! free motion in LDLT"});
+  s.stop_message = s.con.last_record();
+  open_outfile(s);
+  s.out.list({kSingular});
+  close_outfile(s);
+  stop_without_message(s,
+                       "the stiffness matrix is singular: the structure can move without "
+                       "resistance (releases at several members can free a motion together), a "
+                       "release too many or a support missing",
+                       equation_place(m, i));
+}
+
 }  // namespace
 
 void ldlt(Session& s, int idec, int isol, int& nneg) {
   const bool reference = s.sysk_store == SyskStore::full_height;
   if (idec != 0) {
+    // With releases the store as assembled is kept for the test of a free motion.
+    const bool released = has_releases(s.m) && s.m.family() == Family::beam;
+    std::vector<double> assembled;
+    if (released) assembled.assign(s.m.SYSK.data(), s.m.SYSK.data() + s.m.LSKYMAX);
     report_pivots(s, reference ? decompose_reference(s.m) : decompose_profile(s.m), nneg);
+    if (released) free_motion(s, assembled);
   }
   if (isol != 0) {
     if (reference) {

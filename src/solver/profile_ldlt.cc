@@ -469,6 +469,39 @@ std::vector<int> decomposition_widths() {
 
 void set_decomposition_width(int doubles) { width_setting = has_width(doubles) ? doubles : 0; }
 
+double null_vector_residual(Model& m, const std::vector<double>& assembled, std::int64_t row) {
+  const Profile p(m);
+  std::vector<double> v(static_cast<std::size_t>(p.n) + 1, 0.0);
+  v[row] = 1.0;
+  // U·v = e_row by columns from the last: v(l) is complete when column l is reached.
+  for (std::int64_t l = row; l >= 2; --l) {
+    for (std::int64_t q = p.top[l]; q < l; ++q) v[q] -= p.at(q, l) * v[l];
+  }
+  // One step of inverse iteration: the free motion grows by the inverse of its stiffness,
+  // so that what is left of the others is rounding; its scale at a translation and at a
+  // rotation is then K's own.
+  solve_profile(m, v.data() + 1);
+  std::vector<double> kv(v.size(), 0.0), size(v.size(), 0.0);
+  for (std::int64_t j = 1; j <= p.n; ++j) {
+    const double* k = assembled.data() + p.off[j];  // k[-q] is the entry of row q
+    for (std::int64_t q = p.top[j]; q <= j; ++q) {
+      const double a = k[-q];
+      kv[q] += a * v[j];
+      size[q] += std::fabs(a * v[j]);
+      if (q != j) {
+        kv[j] += a * v[q];
+        size[j] += std::fabs(a * v[q]);
+      }
+    }
+  }
+  double worst = 0.0, scale = 0.0;
+  for (std::int64_t q = 1; q <= p.n; ++q) {
+    worst = std::fmax(worst, std::fabs(kv[q]));
+    scale = std::fmax(scale, size[q]);
+  }
+  return scale > 0.0 ? worst / scale : 0.0;
+}
+
 Pivots decompose_profile(Model& m) {
   const Profile p(m);
   const std::int64_t mean_height = p.n == 0 ? 0 : m.LSKYMAX / p.n;

@@ -48,6 +48,13 @@ void solve_profile_many(Model& m, const std::vector<double*>& rs);
 /// Solves RHS in place (the store in the order of the equation numbers).
 inline void solve_profile(Model& m) { solve_profile(m, m.RHS.data()); }
 
+/// How nearly the row `row` of a decomposed store is the pivot of a free motion: with its pivot
+/// taken as zero the factors have the null vector v (U·v = e_row); w = K⁻¹·v by the factors;
+/// returns ‖K·w‖ / ‖|K|·|w|‖ (largest entries), K being `assembled`, the store as it was
+/// before the decomposition. A free motion gives no more than the rounding that forming and
+/// decomposing K leave.
+double null_vector_residual(Model& m, const std::vector<double>& assembled, std::int64_t row);
+
 /// Threads the decomposition may use: the processors this process may run on, or `threads`
 /// when it is set above 0 (the benchmark and the tests set it).
 void set_decomposition_threads(int threads);
