@@ -50,6 +50,23 @@ bool holds_non_finite(std::string_view doc) {
   return false;
 }
 
+/// The words of the file's own texts (memo, stop texts, family) that would read as a number
+/// that is not finite, turned into others: a memo may say "Infinity", and only numbers are
+/// looked at.
+void plain_words(corvane::plot::Results& res) {
+  const auto plain = [](std::string& t) {
+    for (std::string_view word : {"nan", "inf", "NaN", "Infinity"}) {
+      for (std::size_t at = t.find(word); at != std::string::npos; at = t.find(word, at + 1)) {
+        t[at] = 'x';
+      }
+    }
+  };
+  for (std::string& l : res.memo) plain(l);
+  plain(res.stop_message);
+  plain(res.stop_reason);
+  plain(res.family);
+}
+
 /// Bytes that do not open with "{" are a CG file: read as the deformed wire frame alone (its
 /// nodes told from the numbering) and with itself as the initial one, and drawn each way.
 void wire_frames(std::string_view text) {
@@ -185,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A file whose numbers are not finite is refused by the caller before anything is drawn.
   if (res.not_finite_line != 0) return 0;
+  plain_words(res);
   bool stations = false;
   for (const ElementResult& e : res.element_list) stations = stations || !e.stations.empty();
   if (stations) {
