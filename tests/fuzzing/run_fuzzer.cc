@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "io/platform.h"
 #include "main/run_analysis.h"
@@ -60,9 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool closed = at != std::string::npos && (rest.empty() || rest == "\r\n");
   // A complete run whose input or results hold a value that is not finite says so on
   // standard error and ends with status 1 after the banner.
-  const bool not_finite =
-      io.errors.find("is not finite (it reads as") != std::string::npos ||
-      io.errors.find("; the results are not valid") != std::string::npos;
+  // Only the warnings themselves count: a note on standard error may quote an input line that
+  // holds the same words.
+  bool not_finite = false;
+  for (std::size_t from = 0; from < io.errors.size();) {
+    std::size_t to = io.errors.find('\n', from);
+    if (to == std::string::npos) to = io.errors.size();
+    std::string_view line(io.errors.data() + from, to - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view warning = "corvane: warning: ";
+    const std::string_view valid = "; the results are not valid";
+    if (line.substr(0, warning.size()) == warning &&
+        ((line.substr(warning.size(), 11) == "the number " &&
+          line.find(" is not finite (it reads as ") != std::string_view::npos) ||
+         (line.size() >= valid.size() && line.substr(line.size() - valid.size()) == valid))) {
+      not_finite = true;
+    }
+    from = to + 1;
+  }
   if (status == 0 && (!closed || not_finite)) std::abort();
   if (status == 1 && closed && !not_finite) std::abort();
   return 0;
