@@ -1,7 +1,7 @@
 """The example's parameter study on a Dask LocalCluster of worker processes equals a plain
 loop, and its governing moments are those of the frames solved one by one."""
 
-import importlib.util
+import importlib
 import os
 import sys
 
@@ -15,12 +15,11 @@ distributed = pytest.importorskip("dask.distributed")
 
 
 def example():
-    path = os.path.join(EXAMPLES, "python", "portal_frame.py")
-    spec = importlib.util.spec_from_file_location("portal_frame_example", path)
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[spec.name] = module
-    spec.loader.exec_module(module)
-    return module
+    """The example script, imported as a module from its folder."""
+    folder = os.path.join(EXAMPLES, "python")
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    return importlib.import_module("portal_frame")
 
 
 def test_study_on_local_cluster_equals_a_loop():
